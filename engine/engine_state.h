@@ -63,6 +63,12 @@ struct EngineState {
   // (the reactions are then all 0).
   AltReaction AltReactions[kVectorTableSize] = {};
   bool AltReactionsSingular = false;
+  // Which entries (a vector's start 0, its end 1) the last call of each method stored a force
+  // at, set where the force is stored and cleared at every call: a table tells by them an
+  // entry of this position from one that no computation fills (the group method's entries
+  // are kept from position to position, so a value alone cannot say it).
+  bool ReactionStored[kVectorTableSize][2] = {};
+  bool AltReactionStored[kVectorTableSize][2] = {};
   // Break point of each contour (x, y, z) where it failed to close: the end of the failing
   // vector moved by the length change it needs. Overwritten when a break is met.
   double ContourBreakPoint[kModelContourCount][3] = {};

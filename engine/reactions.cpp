@@ -84,13 +84,31 @@ void StoreForce(double mag[2], double alpha[2], int end, Vec2 f) {
   alpha[end] = static_cast<double>(length > 0 ? angle + kPi : angle);
 }
 
+// The run's ReactionStored while ComputeReactions runs on this thread (StoredEndsScope),
+// else null: Store marks there each entry it writes.
+thread_local bool (*tStoredEnds)[2] = nullptr;
+
 void Store(Vector* table, int vn, int end, Vec2 f) {
   double mag[2] = {table[vn].LoadMag[0], table[vn].LoadMag[1]};
   double alpha[2] = {table[vn].LoadAlpha[0], table[vn].LoadAlpha[1]};
   StoreForce(mag, alpha, end, f);
   table[vn].LoadMag[end] = mag[end];
   table[vn].LoadAlpha[end] = alpha[end];
+  if (tStoredEnds) tStoredEnds[vn][end] = true;
 }
+
+// Clears the run's ReactionStored and has Store mark it for the length of one call of the
+// group method.
+class StoredEndsScope {
+ public:
+  explicit StoredEndsScope(bool (&stored)[kVectorTableSize][2]) {
+    std::memset(stored, 0, sizeof stored);
+    tStoredEnds = stored;
+  }
+  ~StoredEndsScope() { tStoredEnds = nullptr; }
+  StoredEndsScope(const StoredEndsScope&) = delete;
+  StoredEndsScope& operator=(const StoredEndsScope&) = delete;
+};
 
 Vec2 Stored(const Vector* table, int vn, int end) { return Along(table[vn].LoadMag[end], table[vn].LoadAlpha[end]); }
 
@@ -635,6 +653,8 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     std::memset(st.ReactionComponents, 0, sizeof st.ReactionComponents);
   }
   std::memset(st.SlideCouples, 0, sizeof st.SlideCouples);
+  // The entries kept from the position before count as computed only where this call stores.
+  const StoredEndsScope storedEnds(st.ReactionStored);
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
@@ -937,7 +957,9 @@ class WholeMechanism {
   }
 
   // Solves for the joint forces and stores them in `out`; false when the system is singular.
-  bool Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize]);
+  // `stored` marks the entries it stores.
+  bool Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize],
+             bool (&stored)[kVectorTableSize][2]);
 
  private:
   struct AltMember {
@@ -1028,7 +1050,8 @@ class WholeMechanism {
   std::vector<AltJoint> joints_;
 };
 
-bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize]) {
+bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize],
+                           bool (&stored)[kVectorTableSize][2]) {
   const int nm = int(members_.size());
   for (const AltMember& m : members_)
     if (firstEntry_[m.vector] < 0) return false;
@@ -1106,7 +1129,10 @@ bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[k
   }
   for (int v = 1; v < kVectorTableSize; ++v)
     for (int end = 0; end < 2; ++end)
-      if (met[std::size_t(v) * 2 + end]) StoreForce(out[v].Mag, out[v].Alpha, end, force[std::size_t(v) * 2 + end]);
+      if (met[std::size_t(v) * 2 + end]) {
+        StoreForce(out[v].Mag, out[v].Alpha, end, force[std::size_t(v) * 2 + end]);
+        stored[v][end] = true;
+      }
   return true;
 }
 
@@ -1116,6 +1142,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/, Vector* table) {
   EngineState& st = ctx.State();
   std::memset(st.AltReactions, 0, sizeof st.AltReactions);
+  std::memset(st.AltReactionStored, 0, sizeof st.AltReactionStored);
   st.AltReactionsSingular = false;
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
@@ -1132,5 +1159,5 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   WholeMechanism mechanism(ctx, walk, table);
   mechanism.AddGroups(groups);
   // A singular system leaves every reaction at 0.
-  if (!mechanism.Solve(modelLoads, position, st.AltReactions)) st.AltReactionsSingular = true;
+  if (!mechanism.Solve(modelLoads, position, st.AltReactions, st.AltReactionStored)) st.AltReactionsSingular = true;
 }

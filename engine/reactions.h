@@ -42,7 +42,9 @@ int RigidAngleSource(const Vector& v);
 // joints, so where two vectors meet one pin the sum of their entries is the pin's force,
 // and an end where several joints meet (a crank carrying two couplers) holds their sum.
 // Writes Vector.LoadMag[0..1] and Vector.LoadAlpha[0..1] and the run's ReactionComponents
-// (EngineState); at position 0 those of every vector are cleared first. The forces and
+// (EngineState); at position 0 those of every vector are cleared first. The run's
+// ReactionStored marks the entries this call stored; the others (a frame's end that no group
+// reaches, an entry kept from another position) are not computed here. The forces and
 // moments are read at `position` through the run. `modelType` and `units` take no part
 // (the computation is planar).
 void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
@@ -58,9 +60,9 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int p
 // input's driving moment being an unknown of the system. The joint forces of all contours
 // are solved at once (partial pivoting, extended precision), so a group also carries the
 // forces of the groups attached to its links. Its entries are the group method's, vector
-// by vector, to rounding. Writes only the run's AltReactions (cleared at every call);
-// AltReactionsSingular tells that the system was singular (a dead-centre position, a
-// redundant model) and the reactions are left at 0.
+// by vector, to rounding. Writes only the run's AltReactions and AltReactionStored, the
+// entries it stored (both cleared at every call); AltReactionsSingular tells that the system
+// was singular (a dead-centre position, a redundant model) and the reactions are left at 0.
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
 

@@ -13,6 +13,7 @@
 #include "model/tracks.h"
 #include "model/units.h"
 #include "reports/RTF/report_sections_detail.h"
+#include "texts/lang_text.h"
 
 using report_detail::ComputeLoadsAndReactions;
 using report_detail::ContourAt;
@@ -202,16 +203,20 @@ void WriteReactionData(ReportDataRun& run) {
     if (spatial) PutF(run, "|%2d:p5:%12s", t, texts.beta);
     Line(run, "");
   };
+  const int language = r.ctx.Settings.Language;
+  // A reaction that the computation of the position did not fill says so in its size cell.
+  const ReactionTexts notComputed{LangText(language, 3809), "", ""};
   r.Walk([&](int p, int s) {
     ComputeLoadsAndReactions(r, p);
     Put(run, PositionItem(r, t, p, s));
     const std::vector<SharedPin> pins = report_detail::PinsShown(r, only, firstHinge, lastHinge);
+    const report_detail::ReactionPlaces places(r);
     int noted = -1;  // the contour whose note was written last
     ForEachContourPlace(
         m,
         [&](const ContourPlace& at) {
           const int v = at.vector;
-          const std::string note = report_detail::ContourReactionNote(r, at.contour, r.ctx.Settings.Language);
+          const std::string note = report_detail::ContourReactionNote(r, at.contour, language);
           if (!note.empty()) {
             if (noted == at.index || (only != 0 && only != v)) return;
             noted = at.index;
@@ -221,10 +226,16 @@ void WriteReactionData(ReportDataRun& run) {
           }
           if (only != 0 && only != v) return;
           if (at.place == 0) Put(run, ContourItems(r, t, at.index));
+          // A vector whose rows stand under an earlier contour has one row that names it.
+          if (const std::string elsewhere = places.Elsewhere(at, language); !elsewhere.empty()) {
+            noteRow(elsewhere);
+            return;
+          }
           const Vector& vec = r.vt[v];
           for (int h = firstHinge; h <= lastHinge; ++h) {
             const ReactionTexts texts = ReactionTextsOf(u, vec, h);
-            reactionRow(ReactionName(v, at.Neighbour(h)), texts);
+            reactionRow(ReactionName(v, at.Neighbour(h)),
+                        report_detail::ReactionComputed(r, false, v, h) ? texts : notComputed);
           }
         },
         [&](int i, const CONTUR&) {
@@ -233,7 +244,9 @@ void WriteReactionData(ReportDataRun& run) {
             LineF(run, "|%2d:p0: ", b.separator);
             for (const SharedPin& pin : pins) {
               const PinForce f = PinForceOf(pin, r.vt);
-              reactionRow(PinName(pin), ReactionTextsOf(u, f.mag, f.alpha, 0.0));
+              reactionRow(PinName(pin), report_detail::PinComputed(r, false, pin)
+                                            ? ReactionTextsOf(u, f.mag, f.alpha, 0.0)
+                                            : notComputed);
             }
           }
           ContourSeparator(run, r, i, b);

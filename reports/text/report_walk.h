@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/pin_forces.h"
@@ -178,6 +179,30 @@ std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour, int l
 std::vector<std::string> ReactionNotes(const ReportRun& r, int language);
 bool AnyReactions(const ReportRun& r);
 
+// Where the rows of a vector's reactions stand in the reaction tables: at its first place in
+// the solving order in a contour whose reactions are computed. The entries are the forces on
+// the vector, one pair however many contours list it: printed again under another contour
+// they would take the names of that contour's neighbours and read as shares of a pin, so
+// every later place has one line that names the contour where they stand.
+class ReactionPlaces {
+ public:
+  explicit ReactionPlaces(const ReportRun& r);
+  // "" where the vector's rows stand; else the line "Vector 1: reactions are given under
+  // contour 1" in `language`.
+  std::string Elsewhere(const ContourPlace& at, int language) const;
+
+ private:
+  const MODEL& m_;
+  std::vector<std::pair<int, int>> first_;  // the index in the solving order and the place, or -1
+};
+
+// Whether the last computation of the reactions at this position stored the force of hinge h
+// of `vector` (the group method's, or the second method's when `alt`), and the force of every
+// share of `pin`. The group method keeps its entries from position to position, and an entry
+// no computation fills is 0: neither is a force to print.
+bool ReactionComputed(const ReportRun& r, bool alt, int vector, int h);
+bool PinComputed(const ReportRun& r, bool alt, const SharedPin& pin);
+
 // The pins that vectors of one body share at the position solved (engine/pin_forces.h), those
 // with a share on a vector the table shows (every vector when `vector` is 0) at a hinge from
 // firstHinge to lastHinge.
@@ -225,6 +250,12 @@ struct ReactionTexts {
 ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h);
 // The same from a size and its angles.
 ReactionTexts ReactionTextsOf(const ED_IZM& u, double size, double alpha, double beta);
+
+// The cells of a reaction after its name in the tables of the text report: " | size | angle a  |"
+// (and " angle b  |" in a spatial model) from `t`, or, for a reaction not computed (null), the
+// text that says so in `language` across the same width (in the csv form in the size cell,
+// the others empty).
+std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language);
 
 // The lines of a vector's moments of inertia (Jx and Jxy, Jy and Jyz, Jz and Jzx) in the
 // model's units, and the row of its mass centre i in the masses table.

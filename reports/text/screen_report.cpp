@@ -400,21 +400,26 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
   const std::string R =
       "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
       (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
-  auto hinge = [&](const std::string& name, const report_detail::ReactionTexts& t) {
-    return CFormat("|%s | %12s | %12s  |", name, t.size, t.alpha) + (spatial ? CFormat(" %12s  |", t.beta) : "");
+  const int language = r.ctx.Settings.Language;
+  // A hinge's line: its name and its force, or the text that says it is not computed.
+  auto hinge = [&](const std::string& name, const report_detail::ReactionTexts& t, bool computed) {
+    return "|" + name + report_detail::ReactionCells(computed ? &t : nullptr, spatial, false, language);
   };
 
   r.Walk([&](int p, int s) {
     report_detail::ComputeLoadsAndReactions(r, p);
     std::string line = r.inter ? CFormat("%c%2d-%2d", r.sep, p, s) : CFormat("%c %3d ", r.sep, p);
     int noted = -1;  // the contour whose note was written last
+    const report_detail::ReactionPlaces places(r);
     report_detail::ForEachContourPlace(
         m,
         [&](const report_detail::ContourPlace& at) {
           if (F != 0 && at.vector != F) return;
           // A contour whose reactions are not computed has one line: its note in place of
-          // the hinges.
-          const std::string note = report_detail::ContourReactionNote(r, at.contour, r.ctx.Settings.Language);
+          // the hinges; so has a vector whose lines stand under an earlier contour, which it
+          // names.
+          const std::string note = report_detail::ContourReactionNote(r, at.contour, language);
+          const std::string elsewhere = note.empty() ? places.Elsewhere(at, language) : std::string();
           if (!note.empty() && noted == at.index) return;
           const bool first = at.place == 0 || !note.empty();
           const int number = m.ContourOrder[at.index];
@@ -426,16 +431,17 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
             line = std::string(13, ' ');
           else
             line += CFormat("| %3d  ", number);
-          if (!note.empty()) {
-            noted = at.index;
-            out.push_back(line + "| " + note);
+          if (!note.empty() || !elsewhere.empty()) {
+            if (!note.empty()) noted = at.index;
+            out.push_back(line + "| " + (note.empty() ? elsewhere : note));
             line = std::string(13, ' ');
             return;
           }
           const Vector& vec = r.vt[at.vector];
           for (int h = 0; h < 2; ++h) {
             if (H != h && H != 2) continue;
-            line += hinge(ReactionName(at.vector, at.Neighbour(h)), report_detail::ReactionTextsOf(u, vec, h));
+            line += hinge(ReactionName(at.vector, at.Neighbour(h)), report_detail::ReactionTextsOf(u, vec, h),
+                          report_detail::ReactionComputed(r, false, at.vector, h));
             out.push_back(line);
             line = std::string(13, ' ');
           }
@@ -448,7 +454,8 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
     const std::vector<SharedPin> pins = report_detail::PinsShown(r, F, H == 2 ? 0 : H, H == 2 ? 1 : H);
     for (const SharedPin& pin : pins) {
       const PinForce f = PinForceOf(pin, r.vt);
-      out.push_back(line + hinge(PinName(pin), report_detail::ReactionTextsOf(u, f.mag, f.alpha, 0.0)));
+      out.push_back(line + hinge(PinName(pin), report_detail::ReactionTextsOf(u, f.mag, f.alpha, 0.0),
+                                 report_detail::PinComputed(r, false, pin)));
       line = std::string(13, ' ');
     }
     if (!pins.empty() && F == 0) out.push_back(R);

@@ -219,6 +219,39 @@ std::vector<std::string> ReactionNotes(const ReportRun& r, int language) {
   return ReactionCoverNotes(language, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
 }
 
+ReactionPlaces::ReactionPlaces(const ReportRun& r) : m_(r.m), first_(kVectorTableSize, {-1, -1}) {
+  ForEachContourPlace(r.m, [&](const ContourPlace& at) {
+    if (first_[at.vector].first < 0 && ContourReactionCover(at.contour, r.vt) == ReactionCover::Computed)
+      first_[at.vector] = {at.index, at.place};
+  });
+}
+
+std::string ReactionPlaces::Elsewhere(const ContourPlace& at, int language) const {
+  const auto [index, place] = first_[at.vector];
+  if (index < 0 || (index == at.index && place == at.place)) return {};
+  return LangText(language, 3806) + " " + std::to_string(at.vector) + ": " + LangText(language, 3810) + " " +
+         std::to_string(m_.ContourOrder[index]);
+}
+
+bool ReactionComputed(const ReportRun& r, bool alt, int vector, int h) {
+  const EngineState& st = r.ctx.State();
+  return vector >= 0 && vector < kVectorTableSize && h >= 0 && h < 2 &&
+         (alt ? st.AltReactionStored : st.ReactionStored)[vector][h];
+}
+
+bool PinComputed(const ReportRun& r, bool alt, const SharedPin& pin) {
+  return std::all_of(pin.shares.begin(), pin.shares.end(),
+                     [&](const PinShare& s) { return ReactionComputed(r, alt, s.vector, s.hinge); });
+}
+
+std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language) {
+  if (t) return CFormat(" | %12s | %12s  |", t->size, t->alpha) + (spatial ? CFormat(" %12s  |", t->beta) : "");
+  const std::string text = LangText(language, 3809);
+  if (csv) return CFormat(" | %12s | %12s  |", text, "") + (spatial ? CFormat(" %12s  |", "") : "");
+  // Across the size and angle cells, the row's closing bar where the others have it.
+  return CFormat(" | %-*s  |", spatial ? 43 : 27, text);
+}
+
 std::vector<SharedPin> PinsShown(const ReportRun& r, int vector, int firstHinge, int lastHinge) {
   std::vector<SharedPin> pins = FindSharedPins(r.m.Tip_Mod, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
   std::erase_if(pins, [&](const SharedPin& pin) {
@@ -615,12 +648,14 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
 
 // The rows of the reaction table of the position: from the vector records (the group
 // method), or from the second method's results when `alt` is given (the angles b, which
-// neither method computes, from the records in both).
+// neither method computes, from the records in both). A vector's rows stand once, at its first
+// place (ReactionPlaces); an entry the method did not compute at this position says so.
 void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
   int noted = -1;  // the contour whose note was written last
+  const report_detail::ReactionPlaces places(r);
   report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
     // A contour whose reactions are not computed has one row: its note in place of the
     // hinges (as fields followed by the empty cells of the row).
@@ -632,9 +667,12 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
       o.Put("\n" + r.NoPositionNorContourCells());
     else
       o.Put(r.Bars(CFormat("| %3d  ", m.ContourOrder[at.index])));
-    if (!note.empty()) {
-      noted = at.index;
-      o.Put(r.Bars("| " + note) + (r.csv ? std::string(spatial ? 4 : 3, kCsvSeparator) : ""));
+    // A vector whose rows stand under an earlier contour has one row that names it.
+    const std::string elsewhere = note.empty() ? places.Elsewhere(at, kFileReportLanguage) : std::string();
+    if (!note.empty() || !elsewhere.empty()) {
+      if (!note.empty()) noted = at.index;
+      o.Put(r.Bars("| " + (note.empty() ? elsewhere : note)) +
+            (r.csv ? std::string(spatial ? 4 : 3, kCsvSeparator) : ""));
       return;
     }
     const Vector& vec = r.vt[at.vector];
@@ -642,8 +680,9 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
       const report_detail::ReactionTexts t =
           alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
               : ReactionTextsOf(u, vec, h);
-      o.Put(r.Bars(CFormat("| %s | %12s | %12s  |", ReactionName(at.vector, at.Neighbour(h)), t.size, t.alpha)));
-      if (spatial) o.Put(r.Bars(CFormat(" %12s  |", t.beta)));
+      const bool computed = report_detail::ReactionComputed(r, alt != nullptr, at.vector, h);
+      o.Put(r.Bars("| " + ReactionName(at.vector, at.Neighbour(h)) +
+                   report_detail::ReactionCells(computed ? &t : nullptr, spatial, r.csv, kFileReportLanguage)));
       if (h == 0) o.Put("\n" + r.NoPositionNorContourCells());
     }
   });
@@ -656,9 +695,10 @@ void PinRows(FileOut& o, ReportRun& r, const std::vector<SharedPin>& pins, const
   for (const SharedPin& pin : pins) {
     const PinForce f = alt ? PinForceOf(pin, alt) : PinForceOf(pin, r.vt);
     const report_detail::ReactionTexts t = ReactionTextsOf(r.m.Units, f.mag, f.alpha, 0.0);
+    const bool computed = report_detail::PinComputed(r, alt != nullptr, pin);
     o.Put("\n" + r.NoPositionNorContourCells());
-    o.Put(r.Bars(CFormat("| %s | %12s | %12s  |", PinName(pin), t.size, t.alpha)));
-    if (r.m.Tip_Mod != 0) o.Put(r.Bars(CFormat(" %12s  |", t.beta)));
+    o.Put(r.Bars("| " + PinName(pin) +
+                 report_detail::ReactionCells(computed ? &t : nullptr, r.m.Tip_Mod != 0, r.csv, kFileReportLanguage)));
   }
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
@@ -1265,6 +1267,79 @@ TEST(Reactions, SolvedSixBarsMatchTheTextbookAtEveryJointAndPositionHoweverListe
     }
     std::printf("%s: largest difference of the two methods %.3g of the largest joint force\n", c.name, worst);
   }
+}
+
+namespace {
+
+// The entries (vector, end) that method m marks as stored at its last call.
+std::set<std::pair<int, int>> StoredEntries(const EngineState& st, Method m) {
+  std::set<std::pair<int, int>> stored;
+  for (int v = 0; v < kVectorTableSize; ++v)
+    for (int end = 0; end < 2; ++end)
+      if ((m == Method::Groups ? st.ReactionStored : st.AltReactionStored)[v][end]) stored.insert({v, end});
+  return stored;
+}
+
+// Both ends of each of `vectors`, less the entries of `unfilled`.
+std::set<std::pair<int, int>> EndsOf(std::initializer_list<int> vectors,
+                                     std::initializer_list<std::pair<int, int>> unfilled = {}) {
+  std::set<std::pair<int, int>> ends;
+  for (int v : vectors) ends.insert({{v, 0}, {v, 1}});
+  for (const auto& e : unfilled) ends.erase(e);
+  return ends;
+}
+
+}  // namespace
+
+// Each method marks exactly the entries it computes, at every position: every end of the
+// four-bar; with the crank in both loops of a six-bar (1 2 3 4 and 1 6 7 8, the arm 5 in no
+// contour) every end of the vectors in the contours; in the Stephenson listed 5 6 7 8 1 from
+// the crank's end every end but the frame 8's at O_A, which no group reaches (the crank's start
+// takes the pivot's whole force there).
+TEST(Reactions, StoredMarksAreTheEntriesEachMethodComputes) {
+  const auto expect = [](const EngineState& st, const std::set<std::pair<int, int>>& ends, const char* what, int pos) {
+    for (Method m : kMethods) EXPECT_EQ(StoredEntries(st, m), ends) << NameOf(m) << ", " << what << " position " << pos;
+  };
+  {
+    LoadedFourBar setup;
+    FourBar fb;
+    for (int pos = 0; pos < 4; ++pos) {
+      fb.At(ReactionTime(pos));
+      fb.Write(setup.rig);
+      ReduceAndReact(setup.rig, pos);
+      expect(setup.rig.ctx->State(), EndsOf({1, 2, 3, 4}), "four-bar", pos);
+    }
+  }
+  {
+    LoadedSixBar setup(1, true);
+    for (int pos = 0; pos < 4; ++pos) {
+      setup.At(pos);
+      expect(setup.rig.ctx->State(), EndsOf({1, 2, 3, 4, 6, 7, 8}), "crank in 1 2 3 4 and 1 6 7 8", pos);
+    }
+  }
+  {
+    SolvedSixBar six(Six::Stephenson);
+    for (int k = 0; k < 4; ++k) {
+      six.Solve(k);
+      expect(six.mech.ctx->State(), EndsOf({1, 2, 3, 4, 5, 6, 7, 8}, {{8, 1}}), "Stephenson 5 6 7 8 1", k);
+    }
+  }
+}
+
+// The group method keeps its entries from position to position; an entry this position does
+// not compute (the second loop dropped from the solving order) keeps its old force but is not
+// marked, and neither method marks it.
+TEST(Reactions, AnEntryKeptFromTheLastPositionIsNotMarked) {
+  LoadedSixBar setup(1, true);
+  Rig& rig = setup.rig;
+  setup.At(0);
+  const EngineState& st = rig.ctx->State();
+  ASSERT_TRUE(st.ReactionStored[6][0]);
+  rig.contourCount = 1;
+  setup.At(1);
+  const double kept = rig.table[6].LoadMag[0];  // read as a value: the record is packed
+  EXPECT_GT(kept, 0.0) << "the entry of position 0 is still there";
+  for (Method m : kMethods) EXPECT_EQ(StoredEntries(st, m), EndsOf({1, 2, 3, 4})) << NameOf(m);
 }
 
 // An offset crank-slider whose offset is part of the frame: crank 1 (O->A), rod 2 (A->B, its

@@ -22,6 +22,7 @@
 #include "tests/reports/report_fixture.h"
 #include "tests/support/bmp_bytes.h"
 #include "tests/support/spatial_rssr.h"
+#include "tests/support/stephenson_six_bar.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
@@ -318,6 +319,40 @@ TEST(RtfSections, ReactionsNotComputedAreSaidSo) {
   EXPECT_EQ(notes.size(), 3u);
   // The four-bar's rows, as without the other contour.
   EXPECT_EQ(hingeRows(lines), hingeRows(plain));
+}
+
+// The Stephenson six-bar whose second loop runs 5 6 7 8 1 from the crank's end: the crank's
+// rows stand once a position, under the first contour; its place in the second has one row
+// that says so in the force's cell. The frame 8's end at the crank's pivot, which neither
+// method computes, says so in its size cell. Both in the language of the windows.
+TEST(RtfSections, AVectorOfTwoContoursHasItsRowsOnceAndAnEntryNotComputedSaysSo) {
+  OpenExample ex;
+  std::string error;
+  ASSERT_TRUE(velt_test::MakeStephensonSixBar(ex.Doc(), velt_test::StephensonListing::FromTheCrankEnd, &error))
+      << error;
+  ex.Resample(3);
+  ex.Doc().Config.CfgHodographVector = 0;
+  ex.Doc().Config.CfgHodographHinge = 2;
+  for (int language : {0, 1}) {
+    ex.Ui().SetLanguage(language);
+    const auto lines = DataLines(ex.Doc(), WriteReactionData);
+    const auto count = [&](const std::string& piece) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+    };
+    EXPECT_EQ(count("|79:p2:R4-1|79:p3:"), 3) << language;
+    EXPECT_EQ(count("|79:p2:R2-1|79:p3:"), 3) << language;
+    EXPECT_EQ(count("|79:p2:R8-1|"), 0) << language;
+    EXPECT_EQ(count("|79:p2:R5-1|"), 0) << language;
+    const std::string elsewhere =
+        language == 0 ? "Вектор 1: реакции см. в контуре 1" : "Vector 1: reactions are given under contour 1";
+    EXPECT_EQ(Starting(lines, "|79:p2: |79:p3:" + elsewhere + "|79:p4: ").size(), 3u) << language;
+    const std::string notComputed = language == 0 ? "не рассчитана" : "not computed";
+    EXPECT_EQ(
+        Starting(lines, "|79:p2:R1-8|79:p3:" + CFormat("%12s", notComputed) + "|79:p4:" + std::string(12, ' ')).size(),
+        3u)
+        << language;
+  }
 }
 
 TEST(RtfSections, DependencyOfAnAngleOnThePositionNumber) {

@@ -18,6 +18,7 @@
 #include "reports/text/text_report.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/spatial_rssr.h"
+#include "tests/support/stephenson_six_bar.h"
 #include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -395,7 +396,13 @@ TEST(TextReportFile, SingularSecondMethodGivesItsLineInPlaceOfTheRows) {
     const int group = FindStart(lines, CFormat("DVS%3d|", p));
     ASSERT_GE(group, 0) << p;
     const int second = FindStart(lines, CFormat("v3%3d ", p));
-    ASSERT_EQ(second, group + 16) << p;  // the group method's rows of both contours
+    // The group method's rows of the first contour, then for each vector of the second, all
+    // of them the first's, the line that says its rows stand under the first.
+    ASSERT_EQ(second, group + 12) << p;
+    EXPECT_EQ(CountHolding(std::vector<std::string>(lines.begin() + group, lines.begin() + second),
+                           CFormat(": реакции см. в контуре %d", first)),
+              4)
+        << p;
     EXPECT_EQ(lines[second], CFormat("v3%3d ", p) + kSingularReactionsLine);
     EXPECT_EQ(lines[second + 1].rfind("+", 0), 0u) << lines[second + 1];
   }
@@ -681,4 +688,91 @@ TEST(TextReportFile, AContourWithoutReactionsHasItsNoteBesideTheComputedOnes) {
   const auto screen = ex.ScreenReport();
   EXPECT_EQ(CountHolding(screen, "|R"), CountHolding(plainScreen, "|R"));
   EXPECT_EQ(CountHolding(screen, note), 4);
+}
+
+// ---- a vector in two contours, an entry no computation fills --------------------------------
+
+namespace {
+
+// The Stephenson six-bar whose second loop runs 5 6 7 8 1 from the crank's end: the crank is a
+// vector of both loops, and the frame 8's end at the crank's pivot is an entry that neither
+// method computes (the crank's start takes the pivot's whole force).
+struct StephensonFromTheCrankEnd : OpenExample {
+  StephensonFromTheCrankEnd() {
+    std::string error;
+    EXPECT_TRUE(velt_test::MakeStephensonSixBar(Doc(), velt_test::StephensonListing::FromTheCrankEnd, &error)) << error;
+    Resample(3);
+    Doc().Model.PrintOptions.SecReactions = 1;
+  }
+};
+
+}  // namespace
+
+// Each table of either method prints the crank's two rows once, under the first contour, and
+// where the second lists it again one line that says so, not rows named after that contour's
+// neighbours (R8-1, R5-1) that would read as shares of the pins. The frame's end at the pivot
+// reads "не рассчитана", never 0.00, across the cells of the force; in the csv form in the
+// size cell, the row keeping its fields. The file report is Russian whatever the windows speak.
+TEST(TextReportFile, AVectorOfTwoContoursHasItsRowsOnceAndAnEntryNotComputedSaysSo) {
+  StephensonFromTheCrankEnd ex;
+  const std::string notComputed = "             | R1-8 | не рассчитана" + std::string(16, ' ') + "|";
+  const std::string elsewhere = "             | Вектор 1: реакции см. в контуре 1";
+  for (int language : {0, 1}) {
+    ex.Ui().SetLanguage(language);
+    const auto lines = FileLines(ex.FileReport());
+    for (int p = 0; p < 3; ++p) {
+      const int group = FindStart(lines, CFormat("DVS%3d|", p)), second = FindStart(lines, CFormat("v3%3d |", p));
+      ASSERT_GE(group, 0) << p;
+      ASSERT_GT(second, group) << p;
+      for (const auto& [from, to] : {std::pair{group, second}, std::pair{second, second + (second - group)}}) {
+        const std::vector<std::string> table(lines.begin() + from, lines.begin() + to);
+        std::vector<std::string> hinges;
+        for (const HingeCell& c : HingeCells(lines, from, to)) hinges.push_back(c.hinge);
+        const std::vector<std::string> expected = {"R4-1", "R2-1", "R1-2", "R3-2", "R2-3", "R4-3", "R3-4", "R1-4",
+                                                   "R1-5", "R6-5", "R5-6", "R7-6", "R6-7", "R8-7", "R7-8"};
+        EXPECT_EQ(hinges, expected) << "position " << p << ", line " << from;
+        EXPECT_EQ(std::count(table.begin(), table.end(), notComputed), 1) << "position " << p << ", line " << from;
+        EXPECT_EQ(std::count(table.begin(), table.end(), elsewhere), 1) << "position " << p << ", line " << from;
+        EXPECT_EQ(CountHolding(table, "R8-1"), 0);
+        EXPECT_EQ(CountHolding(table, "R5-1"), 0);
+        EXPECT_EQ(CountHolding(table, "| R1-2+R1-5 |"), 1);
+      }
+    }
+  }
+  const auto fields = FileLines(ex.FileReport(";"));
+  const int row = FindLine(fields, "; R1-8 ;");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(fields[row], ";     ;      ; R1-8 ; не рассчитана ;               ;");
+  const int computed = FindLine(fields, "; R7-8 ;");
+  ASSERT_GE(computed, 0);
+  EXPECT_EQ(Split(fields[row], ';').size(), Split(fields[computed], ';').size());
+  const int line = FindLine(fields, "Вектор 1:");
+  ASSERT_GE(line, 0);
+  EXPECT_EQ(Split(fields[line], ';').size(), Split(fields[computed], ';').size());
+}
+
+// The screen form follows the language of the windows: the crank's lines once, under the first
+// contour, the second contour's line that says so, the frame's end at the pivot not computed;
+// with the crank alone chosen, the same two lines and the one that says where they stand.
+TEST(ScreenReport, AVectorOfTwoContoursHasItsLinesOnceAndAnEntryNotComputedSaysSo) {
+  StephensonFromTheCrankEnd ex;
+  ex.Doc().Config.CfgHodographHinge = 2;
+  for (int language : {0, 1}) {
+    ex.Ui().SetLanguage(language);
+    const std::string elsewhere =
+        language == 0 ? "| Вектор 1: реакции см. в контуре 1" : "| Vector 1: reactions are given under contour 1";
+    const std::string notComputed = language == 0 ? "|R1-8 | не рассчитана" : "|R1-8 | not computed";
+    for (int vector : {0, 1}) {
+      ex.Doc().Config.CfgHodographVector = vector;
+      const auto lines = ex.ScreenReport();
+      const std::string what = "language " + std::to_string(language) + ", vector " + std::to_string(vector);
+      EXPECT_EQ(CountHolding(lines, "|R4-1 |"), 3) << what;
+      EXPECT_EQ(CountHolding(lines, "|R2-1 |"), 3) << what;
+      EXPECT_EQ(CountHolding(lines, "|R8-1 |"), 0) << what;
+      EXPECT_EQ(CountHolding(lines, "|R5-1 |"), 0) << what;
+      EXPECT_EQ(CountHolding(lines, elsewhere), 3) << what;
+      EXPECT_EQ(CountHolding(lines, notComputed), vector == 0 ? 3 : 0) << what;
+      EXPECT_EQ(CountHolding(lines, "|R1-8 |"), vector == 0 ? 3 : 0) << what;
+    }
+  }
 }

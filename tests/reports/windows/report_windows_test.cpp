@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -24,6 +25,7 @@
 #include "tests/support/model_state.h"
 #include "tests/support/other_user.h"
 #include "tests/support/small_file_system.h"
+#include "tests/support/stephenson_six_bar.h"
 #include "tests/support/temp_folder.h"
 #include "texts/program_text.h"
 
@@ -388,6 +390,47 @@ TEST_F(ReportWindow, RunWritesTheFileAndShowsTheScreenReport) {
     EXPECT_LT(b->geometry().bottom(), viewer->txt_field->geometry().top()) << b->objectName().toStdString();
   }
   EXPECT_GT(viewer->Button_Add->geometry().top(), viewer->SB_SaveFile->geometry().top());
+}
+
+// The Stephenson six-bar whose second loop lists the crank again (5 6 7 8 1): the reactions
+// chosen in the window, the viewer shows the crank's lines once a position, the line that says
+// where they stand in their place under the second contour, and the frame's end at the crank's
+// pivot, which no computation fills, as not computed; in the language of the windows.
+TEST_F(ReportWindow, TheViewerShowsAVectorOfTwoContoursOnceAndAnEntryNotComputed) {
+  std::string error;
+  ASSERT_TRUE(velt_test::MakeStephensonSixBar(ex_.Doc(), velt_test::StephensonListing::FromTheCrankEnd, &error))
+      << error;
+  ex_.Doc().Config.CfgHodographVector = 0;
+  ex_.Doc().Config.CfgHodographHinge = 2;
+  for (int lang : {0, 1}) {
+    SCOPED_TRACE(lang);
+    state_.LangEnglish = lang;
+    ex_.Ui().SetLanguage(lang);
+    report_test::AllSectionsOff(ex_.Doc().Model.PrintOptions);
+    QPointer<TPrn_form> form = new TPrn_form(&frame_, state_);
+    Bind(*form, frame_, state_);
+    if (form->CheckBox3->Checked()) Click(form->CheckBox3);
+    Click(form->Section("CheckBox21"));
+    Click(form->Run_prn);
+    TData_txt* viewer = TData_txt::Open(state_);
+    ASSERT_NE(viewer, nullptr);
+    const auto lines = viewer->Lines();
+    const auto count = [&](const std::string& piece) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+    };
+    const int positions = ex_.Doc().Model.PositionCount;
+    ASSERT_GT(positions, 0);
+    EXPECT_EQ(count("|R4-1 |"), positions);
+    EXPECT_EQ(count("|R2-1 |"), positions);
+    EXPECT_EQ(count("|R8-1 |") + count("|R5-1 |"), 0);
+    EXPECT_EQ(
+        count(lang == 0 ? "| Вектор 1: реакции см. в контуре 1" : "| Vector 1: reactions are given under contour 1"),
+        positions);
+    EXPECT_EQ(count(lang == 0 ? "|R1-8 | не рассчитана" : "|R1-8 | not computed"), positions);
+    viewer->Close();
+    delete form.data();
+  }
 }
 
 // A model opened read-only: the screen report cannot be written into its folder. The box says
