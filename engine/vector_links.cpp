@@ -250,6 +250,8 @@ class LinkPass {
   int Code2(const Chain& ch);
   int Code3();
   int Code45();
+  int BodyHoldingUnknown() const;
+  int Code3InBody(int group);
 
   // The recorded chains grouped by the unknown they start at: the union of their members
   // is one body driven by that unknown.
@@ -294,9 +296,10 @@ class LinkPass {
   Snapshot* snaps_;
   HeadGroup groups_[kRecordsMax];
   int groupCount_ = 0;
-  // The heads' records before the collapse, put back when it fails.
-  int headV_[kRecordsMax];
-  Vector headRec_[kRecordsMax];
+  // The records of the heads and the unknown vectors before the collapse, put back when it
+  // fails.
+  int headV_[kRecordsMax + kUnknownSlotCount];
+  Vector headRec_[kRecordsMax + kUnknownSlotCount];
   int headCount_ = 0;
   bool snapshotsTaken_ = false;
 
@@ -473,8 +476,25 @@ void LinkPass::TakeSnapshot(const Chain& ch, Snapshot& s) {
   }
 }
 
+// Puts back the members of a chain as they were before the collapse, all but the contour's
+// unknowns among them: a member whose length or angle is itself unknown keeps the value, the
+// rate and the acceleration the solve gives it (RestoreHeads puts those back where needed).
 void LinkPass::Restore(const Snapshot& s) {
-  for (int i = 0; i < s.n; ++i) t_[s.v[i]] = s.rec[i];
+  for (int i = 0; i < s.n; ++i) {
+    Vector& v = t_[s.v[i]];
+    double kept[kUnknownSlotCount][3] = {};
+    for (int slot = 0; slot < Params(); ++slot) {
+      const int k = c_.UnknownKind[slot];
+      if (c_.UnknownVector[slot] != s.v[i] || !IsVectorParam(k)) continue;
+      kept[slot][0] = v.Value[k], kept[slot][1] = v.Rate[k], kept[slot][2] = v.Accel[k];
+    }
+    v = s.rec[i];
+    for (int slot = 0; slot < Params(); ++slot) {
+      const int k = c_.UnknownKind[slot];
+      if (c_.UnknownVector[slot] != s.v[i] || !IsVectorParam(k)) continue;
+      v.Value[k] = kept[slot][0], v.Rate[k] = kept[slot][1], v.Accel[k] = kept[slot][2];
+    }
+  }
 }
 
 // The vectors of a chain that are members of the contour: the body the chain describes.
@@ -716,13 +736,18 @@ void LinkPass::Expand(HeadGroup& g) {
   }
 }
 
+// Keeps the records of the heads and of the contour's unknown vectors before the collapse.
 void LinkPass::TakeHeads() {
   headCount_ = 0;
-  for (int i = 0; i < groupCount_; ++i) {
-    headV_[headCount_] = groups_[i].H;
-    headRec_[headCount_] = t_[groups_[i].H];
+  auto keep = [&](int v) {
+    if (!InVectorTable(v) || std::find(headV_, headV_ + headCount_, v) != headV_ + headCount_) return;
+    headV_[headCount_] = v;
+    headRec_[headCount_] = t_[v];
     ++headCount_;
-  }
+  };
+  for (int i = 0; i < groupCount_; ++i) keep(groups_[i].H);
+  for (int slot = 0; slot < Params(); ++slot)
+    if (IsVectorParam(c_.UnknownKind[slot])) keep(c_.UnknownVector[slot]);
 }
 
 void LinkPass::RestoreHeads() {
@@ -848,6 +873,74 @@ int LinkPass::Code3() {
   return 1;
 }
 
+// The group whose body holds an unknown of the contour besides its head; -1 when none. Such a
+// body is not rigid: the collapse cannot stand a head for it.
+int LinkPass::BodyHoldingUnknown() const {
+  for (int i = 0; i < groupCount_; ++i)
+    for (int s = 0; s < Params(); ++s) {
+      const int v = c_.UnknownVector[s];
+      if (IsVectorParam(c_.UnknownKind[s]) && v != groups_[i].H && groups_[i].members.Has(v)) return i;
+    }
+  return -1;
+}
+
+// Code 3 whose unknown length lies on a member of the body its unknown angle turns (a cylinder
+// whose barrel keeps the rod's angle): with F the body at head angle 0 and that length 0, u its
+// change per unit length and K the rest of the contour, e(alpha) (F + r u) + K = 0. So
+// |F + r u| = |K| gives the length, the line of u meeting the circle of K on the branch's side
+// as the length-and-angle solver does, and the head angle turns F + r u onto -K. Any other
+// body holding an unknown (with a second body, or an angle in it) is reported.
+int LinkPass::Code3InBody(int group) {
+  HeadGroup& g = groups_[group];
+  const int A = g.H;
+  const int L = c_.UnknownKind[0] == 0 ? c_.UnknownVector[0] : c_.UnknownVector[1];
+  if (g.h != 1 || groupCount_ != 1 || L == A || !g.members.Has(L)) {
+    Report(A);
+    return 0;
+  }
+  Real kx = 0, ky = 0;
+  for (int i = 0; i < w_.n; ++i) {
+    const Vector& v = t_[w_.v[i]];
+    if (w_.v[i] == 0) continue;
+    kx += Real(v.Value[0]) * std::cos(Real(v.Value[1]));
+    ky += Real(v.Value[0]) * std::sin(Real(v.Value[1]));
+  }
+  const double keptA = t_[A].Value[1];
+  Real fx, fy, x1, y1;
+  t_[L].Value[0] = 0;
+  BodySum(g, 0.0, fx, fy);
+  t_[L].Value[0] = 1;
+  BodySum(g, 0.0, x1, y1);
+  const Real unit = std::hypot(x1 - fx, y1 - fy);
+  if (!(unit > 1e-12L)) {
+    Report(A);
+    return 0;
+  }
+  const Real ex = (x1 - fx) / unit, ey = (y1 - fy) / unit;
+  const Real along = fx * ex + fy * ey, across = fx * ey - fy * ex;
+  const Real chord = std::hypot(kx, ky);
+  Real d = 0;
+  if (chord > std::fabs(across)) {
+    d = std::sqrt(chord * chord - across * across);
+  } else if (std::fabs(across) - chord > 1e-8L) {
+    // The rest of the contour cannot reach the line of the length: the best effort takes the
+    // nearest point of that line. The head's own length moves the line by its part across it
+    // (the head lies along the body's axis at angle 0): the change that brings the line within
+    // reach, none when the head runs along the line.
+    const Real change = std::fabs(ey) > 1e-9L ? (std::copysign(chord, across) - across) / ey : Real(0);
+    SetContourBroken(c_.Failure, A, double(change));
+  }
+  const Real s = variant_ == 1 ? -along + d : -along - d;
+  const Real bx = fx + s * ex, by = fy + s * ey;
+  if (!(std::hypot(bx, by) > 1e-12L)) {  // the body shrinks to a point: no angle turns it
+    Report(A);
+    return 0;
+  }
+  t_[L].Value[0] = double(s / unit);
+  t_[A].Value[1] = AngleNearest(keptA, double(std::atan2(-ky, -kx) - std::atan2(by, bx)));
+  return 1;
+}
+
 // Codes 4 and 5 (two unknown angles): each head stands for its body's resultant in a
 // triangle on the rest of the contour; the heads are then turned back by their bodies'
 // resultant directions.
@@ -926,19 +1019,27 @@ int LinkPass::Run() {
   TakeHeads();
   snapshotsTaken_ = true;
   int solved = 0;  // 0: a hard failure was reported, the rates are not made
-  switch (code) {
-    case 1:
-      solved = Code1(chains_[records_[0]]);
-      break;
-    case 2:
-      solved = Code2(chains_[records_[0]]);
-      break;
-    case 3:
-      solved = Code3();
-      break;
-    default:
-      solved = Code45();
-      break;
+  const int holding = BodyHoldingUnknown();
+  if (holding >= 0) {
+    if (code == 3)
+      solved = Code3InBody(holding);
+    else
+      Report(groups_[holding].H);
+  } else {
+    switch (code) {
+      case 1:
+        solved = Code1(chains_[records_[0]]);
+        break;
+      case 2:
+        solved = Code2(chains_[records_[0]]);
+        break;
+      case 3:
+        solved = Code3();
+        break;
+      default:
+        solved = Code45();
+        break;
+    }
   }
   if (!solved) {
     RestoreHeads();

@@ -15,36 +15,24 @@
 #include "model/pi.h"
 
 using enginetest::AngleDiff;
+using enginetest::Atan2;
 using enginetest::Cos;
 using enginetest::Jet;
 using enginetest::Mechanism;
 using enginetest::MemorySeriesScope;
 using enginetest::Sin;
+using enginetest::Sqrt;
 
 namespace {
 
 // g(a) with g' and g'' at a.v: the chain rule to second order.
 Jet Apply(Jet a, double g, double g1, double g2) { return {g, g1 * a.d, g1 * a.dd + g2 * a.d * a.d}; }
-Jet Sqrt(Jet a) {
-  const double s = std::sqrt(a.v);
-  return Apply(a, s, 0.5 / s, -0.25 / (s * a.v));
-}
 Jet Recip(Jet a) { return Apply(a, 1 / a.v, -1 / (a.v * a.v), 2 / (a.v * a.v * a.v)); }
 Jet operator/(Jet a, Jet b) { return a * Recip(b); }
 Jet Acos(Jet a) {
   const double q = 1 - a.v * a.v;
   return Apply(a, std::acos(a.v), -1 / std::sqrt(q), -a.v / (q * std::sqrt(q)));
 }
-Jet Atan2(Jet y, Jet x) {
-  const double r2 = x.v * x.v + y.v * y.v;
-  const double v = std::atan2(y.v, x.v);
-  const double d = (x.v * y.d - y.v * x.d) / r2;
-  // d/dt of (x y' - y x') / r2
-  const double num = x.v * y.dd - y.v * x.dd;
-  const double r2d = 2 * (x.v * x.d + y.v * y.d);
-  return {v, d, (num * r2 - (x.v * y.d - y.v * x.d) * r2d) / (r2 * r2)};
-}
-
 // Crank 1 (a) from O, coupler 2 (b), rocker 3 (c) from B to O4 = (d, 0), ground 4 back to O;
 // the arm 5 (e) leaves O4 at the rocker's angle plus delta, the actuator 6 runs from the arm's
 // end P to G, and 7 from G back to O4. The actuator's length swings about s0 by sa.

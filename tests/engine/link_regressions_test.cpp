@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/contour_classify.h"
 #include "engine/vector_links.h"
 #include "engine_test_support.h"
+#include "jet.h"
 #include "model/pi.h"
 
 using enginetest::AngleDiff;
@@ -381,6 +383,184 @@ TEST(LinkCycles, OffsetBodyOfAClosingVectorCloses) {
     EXPECT_NEAR(m[5].Value[0] - m[3].Value[0], 0.5, 1e-12) << k;
   }
   EXPECT_GT(closed, n / 2);
+}
+
+}  // namespace
+
+namespace {
+
+using enginetest::Atan2;
+using enginetest::Cos;
+using enginetest::Jet;
+using enginetest::Sin;
+using enginetest::Sqrt;
+
+// A cylinder on a pivoted guide written with the rod's angle and the barrel's length unknown
+// (code 3, as the editor classifies them): crank 1 (O_A -> A), the rod 2 of fixed length from
+// its pin A along the axis, the barrel 3 from the rod's end to its pivot O_B, its angle the
+// rod's plus `bend` (" + "), and the frame 4 from O_B back to O_A. The barrel's length belongs
+// to the body the rod's angle turns, so the two unknowns are solved together.
+struct CylinderGuide {
+  static constexpr double kCrank = 0.1, kPivotX = 0.45, kPivotY = 0.1;
+  double rod = 0.2, bend = 0.0;
+
+  // The closed form: the axis passes through A and O_B. With d = O_B - A, the rod and the
+  // barrel make the chord d: |rod + barrel e(bend)| = |d|, and the rod's angle is the chord's
+  // less the chord's angle from the axis. False where the pivot is nearer A than the rod's
+  // end is to the barrel's line.
+  bool At(double t, Jet& alpha, Jet& barrel) const {
+    const Jet phi{0.3 + kW * t, kW, 0};
+    const Jet dx = kPivotX + (-kCrank) * Cos(phi), dy = kPivotY + (-kCrank) * Sin(phi);
+    const double across = rod * std::sin(bend);
+    const Jet reach = (-across * across) + (dx * dx + dy * dy);
+    if (reach.v <= 0) return false;
+    barrel = (-rod * std::cos(bend)) + Sqrt(reach);
+    const Jet gamma = Atan2(std::sin(bend) * barrel, rod + std::cos(bend) * barrel);
+    alpha = Atan2(dy, dx) - gamma;
+    return true;
+  }
+
+  // |O_B - A| at time t.
+  static double Distance(double t) {
+    const double phi = 0.3 + kW * t;
+    return std::hypot(kPivotX - kCrank * std::cos(phi), kPivotY - kCrank * std::sin(phi));
+  }
+
+  // The mechanism over n positions of one crank turn, its vectors listed from O_B or from
+  // O_A, the barrel's length in slot 0 or in slot 1.
+  Mechanism Build(int n, int deriv, bool fromPivotB, bool lengthSlotFirst) const {
+    Mechanism m(n, kT);
+    m.model->DerivMethod = deriv;
+    m.SetVector(1, kCrank, 0.3);
+    m.SetVector(2, rod, 0.5);
+    m.SetVector(3, 0.3, 0.5 + bend);
+    m.SetVector(4, std::hypot(kPivotX, kPivotY), std::atan2(-kPivotY, -kPivotX));
+    Drive(m, kW);
+    Link(m, 3, 1, 2, 1, LinkPlus, bend);
+    CONTUR& C = lengthSlotFirst ? m.AddContour(1, Vectors(fromPivotB), 3, 0, 2, 1, 0)
+                                : m.AddContour(1, Vectors(fromPivotB), 2, 1, 3, 0, 0);
+    ClassifyContour(C, 0);
+    if (fromPivotB) C.Start[0] = kPivotX, C.Start[1] = kPivotY;
+    return m;
+  }
+
+  static std::vector<int> Vectors(bool fromPivotB) {
+    return fromPivotB ? std::vector<int>{4, 1, 2, 3} : std::vector<int>{1, 2, 3, 4};
+  }
+};
+
+struct CylinderCase {
+  const char* name;
+  double bend;
+  bool fromPivotB;       // listed 4 1 2 3 from O_B, else 1 2 3 4 from O_A
+  bool lengthSlotFirst;  // the barrel's length in slot 0, the rod's angle in slot 1
+  int deriv;
+};
+
+class CylinderOnAPivotedGuide : public ::testing::TestWithParam<CylinderCase> {};
+
+TEST_P(CylinderOnAPivotedGuide, SolvesTheRodsAngleAndTheBarrelsLengthAtEveryPosition) {
+  const CylinderCase c = GetParam();
+  MemorySeriesScope scope;
+  constexpr int n = 73;
+  CylinderGuide guide;
+  guide.bend = c.bend;
+  Mechanism m = guide.Build(n, c.deriv, c.fromPivotB, c.lengthSlotFirst);
+  const CONTUR& C = m.model->Contours[1];
+  ASSERT_EQ(C.TypeCode, 3);
+  const std::vector<int> vs = CylinderGuide::Vectors(c.fromPivotB);
+  Jet before[2];
+  for (int k = 0; k < n; ++k) {
+    ASSERT_TRUE(m.Solve(k)) << k;
+    ASSERT_EQ(C.Failure.Broken, 0) << k;
+    Jet alpha, barrel;
+    ASSERT_TRUE(guide.At(m.Time(k), alpha, barrel));
+    EXPECT_NEAR(AngleDiff(m[2].Value[1], alpha.v), 0.0, 1e-10) << "rod's angle at " << k;
+    EXPECT_NEAR(m[3].Value[0], barrel.v, 1e-10) << "barrel's length at " << k;
+    EXPECT_DOUBLE_EQ(double(m[2].Value[0]), guide.rod) << k;
+    EXPECT_NEAR(AngleDiff(m[3].Value[1], m[2].Value[1]), c.bend, 1e-12) << k;
+    EXPECT_LT(Closure(m, vs), 1e-12) << k;
+    // The barrel turns with the rod.
+    EXPECT_DOUBLE_EQ(double(m[3].Rate[1]), double(m[2].Rate[1])) << k;
+    EXPECT_DOUBLE_EQ(double(m[3].Accel[1]), double(m[2].Accel[1])) << k;
+    const Jet now[2] = {alpha, barrel};
+    const std::pair<int, int> unknowns[2] = {{2, 1}, {3, 0}};
+    for (int i = 0; i < 2; ++i) {
+      const auto [v, p] = unknowns[i];
+      const double rate = m[v].Rate[p], accel = m[v].Accel[p];
+      if (c.deriv == 1) {
+        EXPECT_NEAR(rate, now[i].d, 1e-9) << "rate of " << v << "." << p << " at " << k;
+        EXPECT_NEAR(accel, now[i].dd, 1e-7) << "acceleration of " << v << "." << p << " at " << k;
+      } else if (k >= 2) {
+        // The backward difference of the exact values, and that of the rates.
+        const double h = m.Time(k) - m.Time(k - 1);
+        const double step = i == 0 ? AngleDiff(now[i].v, before[i].v) : now[i].v - before[i].v;
+        EXPECT_NEAR(rate, step / h, 1e-7) << "rate of " << v << "." << p << " at " << k;
+        EXPECT_NEAR(accel, (rate - before[i].d) / h, 1e-5) << "acceleration of " << v << "." << p << " at " << k;
+      }
+      before[i] = {now[i].v, rate, accel};
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, CylinderOnAPivotedGuide,
+                         ::testing::Values(CylinderCase{"StraightFromOA", 0.0, false, false, 1},
+                                           CylinderCase{"StraightFromOB", 0.0, true, false, 1},
+                                           CylinderCase{"BentFromOA", 0.3, false, false, 1},
+                                           CylinderCase{"BentFromOBLengthFirst", 0.3, true, true, 1},
+                                           CylinderCase{"StraightDifferences", 0.0, false, true, 0},
+                                           CylinderCase{"BentFromOBDifferences", 0.3, true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A barrel set square to a long rod: where the pivot comes nearer the pin A than the rod's end
+// lies to the barrel's line the contour cannot close and is reported with the rod's change of
+// length that would close it; everywhere else it closes on the closed form.
+TEST(LinkCycles, CylinderWhosePivotComesTooNearIsReportedWhereItCannotClose) {
+  MemorySeriesScope scope;
+  constexpr int n = 73;
+  CylinderGuide guide;
+  guide.rod = 0.45, guide.bend = kHalfPi;
+  Mechanism m = guide.Build(n, 1, false, false);
+  int closed = 0, open = 0;
+  for (int k = 0; k < n; ++k) {
+    m.Solve(k);
+    Jet alpha, barrel;
+    if (!guide.At(m.Time(k), alpha, barrel)) {
+      ++open;
+      EXPECT_NE(m.model->Contours[1].Failure.Broken, 0) << k;
+      // The rod would have to shorten to the pivot's distance.
+      EXPECT_EQ(m.model->Contours[1].Failure.Vector, 2) << k;
+      EXPECT_NEAR(m.model->Contours[1].Failure.LengthChange, CylinderGuide::Distance(m.Time(k)) - guide.rod, 1e-12)
+          << k;
+      continue;
+    }
+    ++closed;
+    EXPECT_EQ(m.model->Contours[1].Failure.Broken, 0) << k;
+    EXPECT_NEAR(AngleDiff(m[2].Value[1], alpha.v), 0.0, 1e-10) << k;
+    EXPECT_NEAR(m[3].Value[0], barrel.v, 1e-10) << k;
+  }
+  EXPECT_GT(closed, 0);
+  EXPECT_GT(open, 0);
+}
+
+// The barrel's length also drives a second body (5.r = 3.r + 0.5): a body that holds an unknown
+// and moves another one cannot be collapsed, so the contour is reported at every position and
+// the unknowns keep the values they had, no trial value.
+TEST(LinkCycles, BodyHoldingAnUnknownThatDrivesAnotherBodyIsReported) {
+  MemorySeriesScope scope;
+  CylinderGuide guide;
+  Mechanism m = guide.Build(5, 1, false, false);
+  m.SetVector(5, 0.1, 1.0);
+  Link(m, 5, 0, 3, 0, LinkPlus, 0.5);
+  CONTUR& C = m.model->Contours[1];
+  C.VectorCount = 5;
+  C.Vectors[4] = 5;
+  for (int k = 0; k < 5; ++k) {
+    m.Solve(k);
+    EXPECT_NE(C.Failure.Broken, 0) << k;
+    EXPECT_DOUBLE_EQ(double(m[2].Value[1]), 0.5) << k;
+    EXPECT_DOUBLE_EQ(double(m[3].Value[0]), 0.3) << k;
+  }
 }
 
 }  // namespace
