@@ -1,6 +1,8 @@
 #include "model/file_set.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +21,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTemporarySuffix = ".~tmp";
+// A writer takes the first free of "<file>.~tmp", "<file>.1.~tmp", ... "<file>.99.~tmp".
+constexpr int kTemporaryNames = 100;
+// Links followed from one name at most, as the system does before it gives up with ELOOP.
+constexpr int kLinkLimit = 40;
 constexpr const char* kJournalHead = "VELT save journal 1";
 constexpr const char* kJournalEnd = "end";
 // Up to this many files each is flushed on its own; a larger set (a save as copying a whole
@@ -41,13 +47,136 @@ bool SyncFileSystem(const fs::path& folder) {
   return ok;
 }
 
-// Writes `data` (or, when `source` is not empty, a copy of that file) as `temp`, flushed to
-// the disk when `flush` is set. False with the system's reason.
-bool WriteTemporary(const fs::path& temp, const void* data, std::size_t size, const fs::path& source, bool flush,
-                    int language, std::string& why) {
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
+// The temporary name a writer tries at `attempt` (0 gives TemporaryName(file)).
+fs::path TemporaryNameAt(const fs::path& file, int attempt) {
+  fs::path temp = file;
+  temp += attempt == 0 ? std::string(kTemporarySuffix) : "." + std::to_string(attempt) + kTemporarySuffix;
+  return temp;
+}
+
+// The file name whose temporary file `name` is by the names TemporaryNameAt gives, or empty.
+// "a.2.~tmp" may also be the first temporary file of "a.2": both are returned in turn by
+// `second` (empty when there is no other reading).
+std::string_view TemporaryOf(std::string_view name, std::string_view* second) {
+  const std::string_view suffix(kTemporarySuffix);
+  *second = {};
+  if (name.size() <= suffix.size() || name.substr(name.size() - suffix.size()) != suffix) return {};
+  const std::string_view first = name.substr(0, name.size() - suffix.size());
+  const std::size_t dot = first.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) {
+    const std::string_view number = first.substr(dot + 1);
+    const bool digits = !number.empty() && number.size() <= 2 && number[0] != '0' &&
+                        number.find_first_not_of("0123456789") == std::string_view::npos;
+    if (digits) *second = first.substr(0, dot);
+  }
+  return first;
+}
+
+// Where a write of `file` goes and what lies there now.
+struct WriteTarget {
+  fs::path path;         // `file`, or the file its link (or chain of links) leads to, there or not
+  bool exists = false;   // something of that name is there
+  bool regular = false;  // and it is a regular file
+  mode_t mode = 0;       // its read, write and execute bits
+  int error = 0;         // why it may not be written: a loop of links, no write permission; 0 when it may
+};
+
+// Follows the links of `file` to the file they name (a link's text is read beside the link)
+// and looks at what is there. Write permission is asked as the process's user (its
+// effective, file-system identity): a file that user may not write is not replaced,
+// although the rename over it would succeed in a folder the user may write.
+WriteTarget FindTarget(const fs::path& file) {
+  WriteTarget t;
+  t.path = file;
+  struct stat st {};
+  for (int links = 0;; ++links) {
+    if (::lstat(t.path.c_str(), &st) != 0) return t;  // not there (or not reachable: the write tells why)
+    if (!S_ISLNK(st.st_mode)) break;
+    if (links == kLinkLimit) {
+      t.error = ELOOP;
+      return t;
+    }
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(t.path, ec);
+    if (ec) {
+      t.error = ec.value();
+      return t;
+    }
+    t.path = to.is_absolute() ? to : t.path.parent_path() / to;
+  }
+  t.exists = true;
+  t.regular = S_ISREG(st.st_mode);
+  t.mode = st.st_mode & 0777;
+  if (::faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) != 0) t.error = errno;
+  return t;
+}
+
+// Makes `temp` anew (never opening what lies there, nor following a link of that name), with
+// the read, write and execute bits of the file it replaces when that file exists (`target`),
+// so the new bytes are never readable by more users than the old ones, even while written;
+// a new file gets what the process's umask lets a created file have. A descriptor, or -1
+// with errno.
+int CreateTemporary(const fs::path& temp, const WriteTarget& target) {
+  const int fd =
+      ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, target.exists ? 0600 : 0666);
+  if (fd < 0 || !target.exists) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || ((st.st_mode & 0777) != target.mode && ::fchmod(fd, target.mode) != 0)) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
+// Removes a temporary file that a killed write left: a regular file (not a link) that no
+// living writer holds (a writer keeps a lock on its temporary file until it is renamed, and
+// the system drops the lock of a process that ends). True when it was removed.
+bool RemoveIfStale(const fs::path& temp) {
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat held {};
+  struct stat named {};
+  const bool stale = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                     ::lstat(temp.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  const bool removed = stale && ::unlink(temp.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+// Removes the temporary files that killed writes of the files named `names` left in `folder`:
+// only names TemporaryNameAt gives for those files, and only stale ones (RemoveIfStale).
+void RemoveStaleTemporaries(const fs::path& folder, const std::set<std::string, std::less<>>& names) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::string_view second;
+    const std::string_view first = TemporaryOf(name, &second);
+    if ((!first.empty() && names.count(first) != 0) || (!second.empty() && names.count(second) != 0))
+      found.push_back(it->path());
+  }
+  for (const fs::path& p : found) RemoveIfStale(p);
+}
+
+// Writes `data` (or, when `source` is not empty, a copy of that file) as `temp`, a new file
+// in place of `target` (CreateTemporary), flushed to the disk when `flush` is set. A stale
+// temporary file of that name is removed first; anything else there fails the write. False
+// with the system's reason.
+bool WriteTemporary(const fs::path& temp, const WriteTarget& target, const void* data, std::size_t size,
+                    const fs::path& source, bool flush, int language, std::string& why) {
+  int fd = CreateTemporary(temp, target);
+  if (fd < 0 && errno == EEXIST && RemoveIfStale(temp)) fd = CreateTemporary(temp, target);
+  std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (!out) {
     why = SystemReason(language, errno);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
     return false;
   }
   bool ok = true;
@@ -168,37 +297,36 @@ bool ReadWhole(const fs::path& file, std::string& text) {
   return ok;
 }
 
-// Removes the temporary files of the folder and its subfolders; true when any was removed.
+// Removes the temporary files of the folder and its subfolders (all but those of writers that
+// are still writing) and the links of a temporary name (the link alone, never where it
+// leads); true when any was removed.
 bool RemoveTemporaries(const fs::path& folder) {
-  std::vector<fs::path> found;
+  std::vector<std::pair<fs::path, bool>> found;  // with whether it is a link
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code e2;
-    if (it->is_regular_file(e2) && IsTemporaryName(it->path())) found.push_back(it->path());
+    std::error_code e2, e3;
+    if (it->is_regular_file(e2) && IsTemporaryName(it->path())) found.emplace_back(it->path(), it->is_symlink(e3));
   }
   bool any = false;
-  for (const fs::path& p : found) {
-    std::error_code e3;
-    any = fs::remove(p, e3) || any;
+  for (const auto& [p, link] : found) {
+    std::error_code e4;
+    any = (link ? fs::remove(p, e4) : RemoveIfStale(p)) || any;
   }
   return any;
 }
 
-// The folders whose entries a set changed: the folder and the folders of its subfolder files.
-std::set<fs::path> FoldersOf(const fs::path& folder, const std::vector<std::string>& names) {
+// The folders whose entries a set changed: the folder and the folders its files (or the
+// files their links lead to) are in.
+std::set<fs::path> FoldersOf(const fs::path& folder, const std::vector<fs::path>& files) {
   std::set<fs::path> folders{folder};
-  for (const std::string& n : names) folders.insert((folder / n).parent_path());
+  for (const fs::path& f : files) folders.insert(f.parent_path());
   return folders;
 }
 
 }  // namespace
 
-fs::path TemporaryName(const fs::path& file) {
-  fs::path temp = file;
-  temp += kTemporarySuffix;
-  return temp;
-}
+fs::path TemporaryName(const fs::path& file) { return TemporaryNameAt(file, 0); }
 
 bool IsTemporaryName(const fs::path& file) {
   const std::string name = file.filename().string();
@@ -229,17 +357,23 @@ bool WriteFileReplacing(const fs::path& file, const void* data, std::size_t size
 // ---- WholeFileWriter -------------------------------------------------------------------------
 
 WholeFileWriter::WholeFileWriter(fs::path file, bool keepOld) : file_(std::move(file)) {
-  // The temporary file is made anew: O_EXCL neither opens a file left there nor follows a link.
-  constexpr int kTries = 100;
-  for (int attempt = 0; attempt < kTries && !out_; ++attempt) {
-    fs::path temp = file_;
-    temp += attempt == 0 ? std::string(kTemporarySuffix) : "." + std::to_string(attempt) + kTemporarySuffix;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const WriteTarget target = FindTarget(file_);
+  target_ = target.path;
+  if (target.error != 0) {
+    Fail(Step::Create, target.error);
+    return;
+  }
+  // The temporary file is made anew beside the file the bytes are for: O_EXCL neither opens
+  // a file left there nor follows a link. The lock tells a cleaner that it is in use.
+  for (int attempt = 0; attempt < kTemporaryNames && !out_; ++attempt) {
+    fs::path temp = TemporaryNameAt(target_, attempt);
+    const int fd = CreateTemporary(temp, target);
     if (fd < 0) {
-      if (errno == EEXIST && attempt + 1 < kTries) continue;
+      if (errno == EEXIST && attempt + 1 < kTemporaryNames) continue;
       Fail(Step::Create, errno);
       return;
     }
+    ::flock(fd, LOCK_EX | LOCK_NB);  // a file system without locks leaves its stale files to the next open
     out_ = ::fdopen(fd, "wb");
     if (!out_) {
       Fail(Step::Create, errno);
@@ -250,7 +384,7 @@ WholeFileWriter::WholeFileWriter(fs::path file, bool keepOld) : file_(std::move(
     temp_ = std::move(temp);
   }
   if (!keepOld) return;
-  std::FILE* in = std::fopen(file_.c_str(), "rb");
+  std::FILE* in = std::fopen(target_.c_str(), "rb");
   if (!in) {
     if (errno != ENOENT) {
       Fail(Step::Create, errno);
@@ -296,22 +430,25 @@ bool WholeFileWriter::Commit() {
     Abandon();
     return false;
   }
+  // A second descriptor keeps the temporary file locked until it has its name.
+  const int lock = ::fcntl(::fileno(out_), F_DUPFD_CLOEXEC, 0);
   errno = 0;
   const bool closed = std::fclose(out_) == 0;
   out_ = nullptr;
   if (!closed) Fail(Step::Close, errno);
   std::error_code ec;
   if (!Failed()) {
-    fs::rename(temp_, file_, ec);
+    fs::rename(temp_, target_, ec);
     if (ec) Fail(Step::Replace, ec.value());
   }
-  if (Failed()) {
-    fs::remove(temp_, ec);
-    return false;
-  }
+  if (Failed()) fs::remove(temp_, ec);
+  if (lock >= 0) ::close(lock);
+  if (Failed()) return false;
   temp_.clear();
   committed_ = true;
-  SyncFolder(file_.has_parent_path() ? file_.parent_path() : fs::path("."));
+  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+  SyncFolder(folder);
+  RemoveStaleTemporaries(folder, {target_.filename().string()});
   return true;
 }
 
@@ -401,23 +538,33 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
     return false;
   }
 
-  // Only what differs from the disk is written.
-  std::vector<std::pair<std::string, const Entry*>> todo;
+  // Only what differs from the disk is written: into the file, or where its link leads.
+  struct ToWrite {
+    const std::string* name;
+    const Entry* entry;
+    WriteTarget target;
+  };
+  std::vector<ToWrite> todo;
   for (const auto& [name, e] : entries_) {
-    const fs::path file = folder_ / name;
-    std::error_code ec;
-    const fs::file_status st = fs::status(file, ec);
-    const bool exists = st.type() != fs::file_type::not_found && !ec;
-    if (exists && st.type() != fs::file_type::regular) {
+    WriteTarget target = FindTarget(folder_ / name);
+    if (target.error == ELOOP) {
+      fail(name, SystemReason(language, ELOOP));
+      continue;
+    }
+    if (target.exists && !target.regular) {
       fail(name, SystemReason(language, EISDIR));
       continue;
     }
-    if (exists) {
+    if (target.exists) {
       if (e.kind == Entry::IfMissing) continue;
-      if (e.kind == Entry::Bytes && HoldsBytes(file, e.Content())) continue;
-      if (e.kind == Entry::Copy && SameContent(file, e.source)) continue;
+      if (e.kind == Entry::Bytes && HoldsBytes(target.path, e.Content())) continue;
+      if (e.kind == Entry::Copy && SameContent(target.path, e.source)) continue;
     }
-    todo.emplace_back(name, &e);
+    if (target.error != 0) {  // a file the user may not write
+      fail(name, SystemReason(language, target.error));
+      continue;
+    }
+    todo.push_back({&name, &e, std::move(target)});
   }
   toWrite_ = todo.size();
   if (!errors.empty()) return false;
@@ -432,21 +579,22 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
       fs::remove(t, ec);
     }
   };
-  for (const auto& [name, e] : todo) {
-    const fs::path file = folder_ / name;
+  for (const ToWrite& t : todo) {
+    const fs::path file = folder_ / *t.name;
+    const Entry& e = *t.entry;
     std::error_code ec;
     if (file.parent_path() != folder_) fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = TemporaryName(file);
-    if (ec || !WriteTemporary(temp, e->Content().data(), e->Content().size(),
-                              e->kind == Entry::Copy ? e->source : fs::path(), flushEach, language, why)) {
-      fail(name, ec ? SystemReason(language, ec) : why);
+    const fs::path temp = TemporaryName(t.target.path);
+    if (ec || !WriteTemporary(temp, t.target, e.Content().data(), e.Content().size(),
+                              e.kind == Entry::Copy ? e.source : fs::path(), flushEach, language, why)) {
+      fail(*t.name, ec ? SystemReason(language, ec) : why);
       undo();
       return false;
     }
     temps.push_back(temp);
   }
   if (!flushEach && !SyncFileSystem(folder_)) {
-    fail(todo.front().first, SystemReason(language, errno));
+    fail(*todo.front().name, SystemReason(language, errno));
     undo();
     return false;
   }
@@ -454,13 +602,18 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
   // 2. The journal, written whole under its temporary name and renamed: from here on the
   // set is finished, by this process or by the next open.
   std::vector<std::string> names;
+  std::vector<fs::path> targets;
   names.reserve(todo.size());
-  for (const auto& t : todo) names.push_back(t.first);
+  targets.reserve(todo.size());
+  for (const ToWrite& t : todo) {
+    names.push_back(*t.name);
+    targets.push_back(t.target.path);
+  }
   const std::string journal = JournalText(names);
   const fs::path journalFile = folder_ / kSaveJournalName;
   const fs::path journalTemp = TemporaryName(journalFile);
   std::error_code ec;
-  if (!WriteTemporary(journalTemp, journal.data(), journal.size(), {}, true, language, why)) {
+  if (!WriteTemporary(journalTemp, WriteTarget{}, journal.data(), journal.size(), {}, true, language, why)) {
     fail(kSaveJournalName, why);
     undo();
     return false;
@@ -479,15 +632,15 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
   bool all = true;
   for (std::size_t i = 0; i < todo.size(); ++i) {
     std::error_code e2;
-    fs::rename(temps[i], folder_ / todo[i].first, e2);
+    fs::rename(temps[i], targets[i], e2);
     if (e2) {
-      fail(todo[i].first, SystemReason(language, e2));
+      fail(names[i], SystemReason(language, e2));
       all = false;
     } else {
       ++written_;
     }
   }
-  for (const fs::path& f : FoldersOf(folder_, names)) all = SyncFolder(f) && all;
+  for (const fs::path& f : FoldersOf(folder_, targets)) all = SyncFolder(f) && all;
   if (!all) {
     if (errors.empty()) fail(folder_.filename().string(), SystemReason(language, errno ? errno : EIO));
     return false;
@@ -501,6 +654,11 @@ bool FileSet::Write(std::vector<std::string>& errors, int language) {
   }
   SyncFolder(folder_);
   pending_ = false;
+  // What killed writes of these files left beside them goes (in the folder the open's
+  // recovery took it already; beside a link's target it did not).
+  std::map<fs::path, std::set<std::string, std::less<>>> byFolder;
+  for (const fs::path& target : targets) byFolder[target.parent_path()].insert(target.filename().string());
+  for (const auto& [folder, files] : byFolder) RemoveStaleTemporaries(folder, files);
   return true;
 }
 
@@ -516,8 +674,11 @@ RecoveryResult RecoverFolder(const fs::path& folder, int language, std::string* 
     // A journal is renamed into place whole, so one that does not parse was never a
     // finished journal: it is dropped with the temporary files.
     if (ReadWhole(journalFile, text) && ParseJournal(text, names)) {
+      std::vector<fs::path> targets;
       for (const std::string& name : names) {
-        const fs::path file = folder / name;
+        // The save wrote where the file's link leads, as the recovery does.
+        const fs::path file = FindTarget(folder / name).path;
+        targets.push_back(file);
         const fs::path temp = TemporaryName(file);
         if (!fs::exists(fs::symlink_status(temp, ec))) continue;  // already in place
         fs::rename(temp, file, ec);
@@ -528,7 +689,7 @@ RecoveryResult RecoverFolder(const fs::path& folder, int language, std::string* 
           return RecoveryResult::Failed;
         }
       }
-      for (const fs::path& f : FoldersOf(folder, names)) SyncFolder(f);
+      for (const fs::path& f : FoldersOf(folder, targets)) SyncFolder(f);
       finished = true;
     }
     fs::remove(journalFile, ec);

@@ -12,11 +12,19 @@
 // a small journal written into the folder (under a temporary name and renamed, so it is
 // whole or absent); then each file takes its own name and the journal is removed last. A
 // process stopped before the journal leaves temporary files that the next open removes (the
-// old files were never touched); one stopped after it leaves a journal that the next open
-// follows to the end (RecoverFolder). Either way the folder holds the old set or the new
+// old files were never touched; one beside a link's target outside the folder goes with the
+// next save of that file); one stopped after it leaves a journal that the next open follows
+// to the end (RecoverFolder). Either way the folder holds the old set or the new
 // one, whole.
 //
-// Temporary files are named after their file with ".~tmp" added.
+// A file that is a link is written where the link leads (the link stays, and a link that
+// leads nowhere yet makes its file there); the new file keeps the read, write and execute
+// bits of the old one (a new file gets what the umask gives), and a file the user may not
+// write is refused with the system's reason, as it would be by a write in place.
+//
+// Temporary files are named after their file with ".~tmp" added ("<file>.<n>.~tmp" when a
+// writer finds that name taken). A writer holds a lock on its temporary file; one that a
+// killed write left holds none, and the next successful write of its file removes it.
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
@@ -33,13 +41,15 @@ std::filesystem::path TemporaryName(const std::filesystem::path& file);
 bool IsTemporaryName(const std::filesystem::path& file);
 
 // A file written whole or not at all, piece by piece. The new bytes go to a temporary file
-// created anew beside the file (never one that lay there: a leftover or a link of that name
-// is neither written through nor removed, the next free name is taken); Commit flushes them
-// to the disk and renames the temporary file over the file. Until then the file keeps its
-// old bytes, and a writer that stops (Abandon, or destroyed without a Commit, also by an
-// exception) removes its temporary file and leaves the file as it was. Every step is
-// checked: the first failure is kept with the system's error number, and Commit then
-// abandons the new bytes and answers false.
+// created anew beside the file, or beside the file its link leads to (never one that lay
+// there: a link of that name is neither written through nor removed, the next free name is
+// taken), with the old file's read, write and execute bits; a file the user may not write
+// fails at the start. Commit flushes the bytes to the disk, renames the temporary file over
+// the file and removes the temporary files that killed writes of the file left. Until then
+// the file keeps its old bytes, and a writer that stops (Abandon, or destroyed without a
+// Commit, also by an exception) removes its temporary file and leaves the file as it was.
+// Every step is checked: the first failure is kept with the system's error number, and
+// Commit then abandons the new bytes and answers false.
 class WholeFileWriter {
  public:
   // The step that failed first.
@@ -77,6 +87,7 @@ class WholeFileWriter {
   void Fail(Step step, int error);
 
   std::filesystem::path file_;
+  std::filesystem::path target_;  // file_, or where its link leads
   std::filesystem::path temp_;
   std::FILE* out_ = nullptr;
   bool committed_ = false;
