@@ -33,10 +33,23 @@ class ModelFolderCopy {
 // opened. What `store` held before is closed and forgotten.
 void HoldModelFolder(const ModelDocument& doc, SeriesStore& store);
 
+// When a copy of the model reads the files of the model folder.
+enum class FolderRead {
+  // All of them when the copy is made: what the document's store or anything else writes
+  // into the folder afterwards never reaches the copy (a run on a thread of its own).
+  AtCopy,
+  // Each when the copy's store first opens it (a run on the document's own thread that ends
+  // before anything else writes into the folder).
+  WhenOpened,
+};
+
 // A document of a run's own: the records, the vector table, the tables and the settings of
 // `doc`'s model as they stand, its language, and a store that holds the model folder in memory
-// (HoldModelFolder). A run works on it on a thread of its own while the windows go on with
-// the document: it shares nothing with `doc`, and nothing it writes or solves reaches the
-// model or its files. Made on the thread that works on `doc`. Its table holds the solution
-// `doc`'s table holds, but its mark is its own: its first solve works its steps out afresh.
-std::unique_ptr<ModelDocument> CopyModelDocument(const ModelDocument& doc);
+// (HoldModelFolder) with every file of the folder itself read into it at once (`read`
+// AtCopy) or when first opened. A run works on it on a thread of its own while the windows go
+// on with the document: it shares nothing with `doc`, and nothing it writes or solves reaches
+// the model or its files. Made on the thread that works on `doc`. Its table holds the
+// solution `doc`'s table holds, and its walk is the model's: it takes the walk's history of
+// `doc`'s table (its origin and the states it keeps), so it solves every position as `doc`
+// would, wherever `doc` stands; its mark is its own (its first solve starts from the history).
+std::unique_ptr<ModelDocument> CopyModelDocument(const ModelDocument& doc, FolderRead read = FolderRead::AtCopy);

@@ -125,6 +125,7 @@ class ModelDocument {
   SolvedTableMark& TableMark() { return tableMark_; }
   const SolvedTableMark& TableMark() const { return tableMark_; }
   WalkHistory& TableHistory() { return tableHistory_; }
+  const WalkHistory& TableHistory() const { return tableHistory_; }
 
  private:
   std::vector<Vector> vectors_;

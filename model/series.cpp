@@ -298,6 +298,10 @@ bool SeriesStore::FileBytes(const std::string& name, std::string& bytes) const {
   return LoadWholeFile(key, bytes);
 }
 
+bool SeriesStore::TakeIntoMemory(const std::string& name) {
+  return InMemory(name) && MemoryImage(*this, ImageKey(PathOf(name))) != nullptr;
+}
+
 bool SeriesStore::FileExists(const std::string& name) const {
   if (name.empty()) return false;
   const std::filesystem::path path = PathOf(name);

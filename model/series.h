@@ -119,6 +119,11 @@ class SeriesStore {
   // The whole of a file as the store's reads see it: its memory when held, else the disk.
   // False when there is no such file or it cannot be read.
   bool FileBytes(const std::string& name, std::string& bytes) const;
+  // Reads a file of the folder held in memory (a name in it, or a path) from the disk into
+  // memory now, as the first open of a series on it would, unless the memory holds it
+  // already; what the store's reads see does not change. False when the file does not lie in
+  // that folder or cannot be read.
+  bool TakeIntoMemory(const std::string& name);
   // Whether there is such a file for the store: in memory, or on the disk.
   bool FileExists(const std::string& name) const;
   // The files of the folder held in memory that the store has in memory, by their names

@@ -365,6 +365,13 @@ const unsigned char* WalkHistory::Keep(int index, const Vector* table) {
 
 void WalkHistory::Clear() { *this = WalkHistory(); }
 
+void WalkHistory::MoveTo(const SolveSource& from, const SolveSource& to) {
+  if (epoch_ == 0) return;
+  if (source_ == from) source_ = to;
+  // No mark of the other table names a state of this one.
+  epoch_ = NewNumber();
+}
+
 // ---- The records a solve uses ---------------------------------------------------------------
 
 namespace {

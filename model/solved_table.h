@@ -187,6 +187,13 @@ class WalkHistory {
   // Forgets everything: the next start takes its origin from the table as it stands (a model
   // put in place).
   void Clear();
+  // Makes this history, a copy of the history of another table, that of a copy of that table
+  // which `to` solves (a document of a run's own, model/folder_copy.h): a history made for
+  // `from` (who solves the table it was copied from, as it stands now) becomes one made for
+  // `to`, with its origin and every state it keeps; any other stays made for what it was made
+  // for, so that the copy's first solve starts it anew from its origin, as the other table's
+  // next solve would. Either takes an epoch of its own.
+  void MoveTo(const SolveSource& from, const SolveSource& to);
   int Count() const { return count_; }
 
  private:

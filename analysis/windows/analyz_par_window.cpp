@@ -868,9 +868,10 @@ void TAnalyz_ParF::RunPanelDraw(int mode) {
   }
   if (mode == 1) {
     // A playback position: each variant's point of the position the run window solved, in a
-    // copy of the model as the run window left it. It stays on the GUI thread; one position
-    // costs one solve per variant.
-    const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*doc_);
+    // copy of the model as the run window left it. It stays on the GUI thread, so nothing
+    // writes into the model folder while it draws: the copy reads the files it opens then
+    // rather than the whole folder first.
+    const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*doc_, FolderRead::WhenOpened);
     SolveContext ctx(*copy);
     ReadEqualAreasChoice();
     (void)DrawAnalysisResultView({.doc = *copy, .ctx = ctx, .data = data_, .state = st, .mode = 1}, area, canvas);

@@ -17,12 +17,15 @@
 #include "engine/solve_position.h"
 #include "engine/vector_links.h"
 #include "engine_test_support.h"
+#include "model/folder_copy.h"
+#include "model/model_document.h"
 #include "model/pi.h"
 
 namespace walk_numbers {
 
 using enginetest::Mechanism;
 using enginetest::MemorySeriesScope;
+using enginetest::UseMemorySeries;
 
 constexpr int kPositions = 37;
 
@@ -67,12 +70,13 @@ Mechanism LinkedToATurningAngle(int deriv) {
 using WalkMotions = std::vector<double>;
 
 // Value, rate and acceleration of every vector of the model.
-WalkMotions MotionsOf(const Mechanism& m) {
+WalkMotions MotionsOf(const Vector* table) {
   WalkMotions out;
   for (int v = 1; v <= 2 + 2 * kLinkCount; ++v)
-    for (int k = 0; k < 3; ++k) out.insert(out.end(), {m[v].Value[k], m[v].Rate[k], m[v].Accel[k]});
+    for (int k = 0; k < 3; ++k) out.insert(out.end(), {table[v].Value[k], table[v].Rate[k], table[v].Accel[k]});
   return out;
 }
+WalkMotions MotionsOf(const Mechanism& m) { return MotionsOf(m.table.data()); }
 
 // The first value that differs from the walk's, named; empty when every one is the same.
 std::string FirstDifference(const WalkMotions& got, const WalkMotions& walk) {
@@ -241,6 +245,42 @@ TEST_P(WalkNumbers, EveryStepOfAPassAndAfterItHoldsTheAscendingWalksNumbers) {
     for (int p : c.after) {
       ASSERT_TRUE(m.Solve(p)) << p;
       EXPECT_EQ(FirstDifference(MotionsOf(m), walk[p]), "") << "position " << p << " after the pass";
+    }
+  }
+}
+
+// A copy of the document made for a run of its own (CopyModelDocument: the parametric
+// analysis's variants) walks the model's cycle from where the model's walk started, wherever
+// the model stood when the copy was made: its first solve, at the position the model stood
+// at, and then every position of the cycle in turn hold the model's walk.
+TEST_P(WalkNumbers, ACopyOfTheDocumentWalksTheModelsCycleWhereverTheModelStood) {
+  MemorySeriesScope scope;
+  const int deriv = GetParam();
+  const std::vector<WalkMotions> walk = AscendingWalk(deriv);
+  for (int stood : {0, kPositions / 2 + 1, kPositions - 1}) {
+    SCOPED_TRACE("the model at position " + std::to_string(stood));
+    Mechanism m = LinkedToATurningAngle(deriv);
+    ModelDocument doc;
+    doc.Model = *m.model;
+    doc.SetVectorTable(m.table);
+    {
+      SolveContext run(doc);
+      UseMemorySeries(run);
+      for (int p = 0; p <= stood; ++p) {
+        doc.Model.CurrentPosition = p;
+        ASSERT_TRUE(SolvePosition(run, doc.Model, doc.VectorTable())) << p;
+      }
+      ASSERT_EQ(FirstDifference(MotionsOf(doc.VectorTable()), walk[std::size_t(stood)]), "");
+    }
+    const std::unique_ptr<ModelDocument> copy = CopyModelDocument(doc);
+    SolveContext run(*copy);
+    UseMemorySeries(run);
+    std::vector<int> steps{stood};
+    for (int p = 0; p < kPositions; ++p) steps.push_back(p);
+    for (int p : steps) {
+      copy->Model.CurrentPosition = p;
+      ASSERT_TRUE(SolvePosition(run, copy->Model, copy->VectorTable())) << p;
+      EXPECT_EQ(FirstDifference(MotionsOf(copy->VectorTable()), walk[std::size_t(p)]), "") << "position " << p;
     }
   }
 }
