@@ -141,7 +141,7 @@ void BM_WalkAllVectors(benchmark::State& state) {
     double sum = 0;
     for (int k = 0; k < kPositions; ++k) {
       const Vector* table = cycle[k % cycle.size()].data();
-      walk.Build(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, table, true, nullptr);
+      walk.Build(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, table, true);
       for (int v = 1; v <= chain.vectors; ++v) sum += walk.End(walk.TrackEntry(v)).v[0];
     }
     benchmark::DoNotOptimize(sum);
@@ -159,7 +159,7 @@ void BM_WalkPerVector(benchmark::State& state) {
     for (int k = 0; k < kPositions; ++k) {
       const Vector* table = cycle[k % cycle.size()].data();
       for (int v = 1; v <= chain.vectors; ++v) {
-        walk.Build(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, table, true, nullptr);
+        walk.Build(m.Tip_Mod, m.ContourCount, m.ContourOrder, m.Contours, table, true);
         sum += walk.End(walk.TrackEntry(v)).v[0];
       }
     }

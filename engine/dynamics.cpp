@@ -156,7 +156,7 @@ void ComputeReducedLoads(SolveContext& ctx, Dinam& modelLoads, int modelType, in
 
   const bool spatial = modelType != 0;
   ContourWalk& walk = st.Walk;
-  walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
+  walk.Build(spatial, contourCount, contourOrder, contours, table, false, &st.Trig);
   LoadStep s{ctx, st, modelLoads, table, walk, position, spatial, spatial ? 3 : 2, GravityOf(ctx.Settings.GravityAxis),
              {}};
   bool(&counted)[kVectorTableSize] = st.Seen;

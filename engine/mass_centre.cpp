@@ -146,7 +146,7 @@ void ComputeMassCentreKinematics(SolveContext& ctx, Dinam& modelLoads, int noRep
   if (report && pos == 0) Header(reportFile, sp, units, ctx.ReportSeparator);
 
   ContourWalk& walk = st.Walk;
-  walk.Build(spatial, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
+  walk.Build(spatial, contourCount, contourOrder, contours, table, false, &st.Trig);
   bool(&seen)[kVectorTableSize] = st.Seen;
   for (bool& s : seen) s = false;
   bool rowWritten = false;

@@ -99,7 +99,7 @@ std::vector<SharedPin> FindSharedPins(int spatial, int contourCount, const int32
                                       const CONTUR* contours, const Vector* table) {
   std::vector<SharedPin> pins;
   auto walk = std::make_unique<ContourWalk>();
-  walk->Build(spatial, contourCount, contourOrder, contours, table, false, nullptr);
+  walk->Build(spatial, contourCount, contourOrder, contours, table, false);
   const auto& entries = walk->Entries();
   Bodies bodies(table);
 

@@ -35,7 +35,7 @@ void SumInFrame(int count, const int32_t* vectors, int skip1, int skip2, Real fr
 }  // namespace
 
 void SetContourBroken(Close_Contur& failure, int vector, double change) {
-  failure.Broken = 1;
+  failure.Broken = kContourNotClosed;
   failure.Vector = vector;
   failure.LengthChange = change;
 }

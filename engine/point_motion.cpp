@@ -196,25 +196,18 @@ void BasicContourWalk<Scalar>::CollectInputs(int spatial, int contourCount, cons
 
 template <class Scalar>
 void BasicContourWalk<Scalar>::Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-                                     const Vector* table, bool lengthenBroken, const Point_K* startTracks,
-                                     VectorTrig* trig) {
+                                     const Vector* table, bool lengthenBroken, VectorTrig* trig) {
   // A walk made from the same inputs as the last one stands as it is: the centres of mass,
-  // the loads and the reactions of one position each ask for it. A walk that may take a
-  // start from the tracks is always made afresh.
-  if (!startTracks) {
-    CollectInputs(spatial, contourCount, contourOrder, contours, table, lengthenBroken, nextInputs_);
-    if (inputsValid_ && nextInputs_ == inputs_) return;
-    inputs_.swap(nextInputs_);
-    inputsValid_ = true;
-  } else {
-    inputsValid_ = false;
-  }
+  // the loads and the reactions of one position each ask for it.
+  CollectInputs(spatial, contourCount, contourOrder, contours, table, lengthenBroken, nextInputs_);
+  if (inputsValid_ && nextInputs_ == inputs_) return;
+  inputs_.swap(nextInputs_);
+  inputsValid_ = true;
   spatial_ = spatial != 0;
   table_ = table;
   // Only the vectors of the last walk have places to forget.
   for (const Entry& en : entries_) trackEntry_[en.vector] = breakEntry_[en.vector] = -1;
   entries_.clear();
-  usedStartTracks_ = false;
   const int n = ClampCount(contourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     firstEntry_[i] = int(entries_.size());
@@ -222,6 +215,8 @@ void BasicContourWalk<Scalar>::Build(int spatial, int contourCount, const int32_
     const int c = contourOrder[i];
     if (!ContourNumberOk(c)) continue;
     const CONTUR& C = contours[c];
+    // The solve did not compute a contour whose start nothing places: it has no place.
+    if (C.Failure.Broken == kContourStartNotPlaced) continue;
     Motion cur;
     const double start[3] = {C.Start[0], C.Start[1], spatial_ ? C.Start[2] : 0.0};
     for (int j = 0; j < 3; ++j) cur.p[j] = start[j];
@@ -234,14 +229,6 @@ void BasicContourWalk<Scalar>::Build(int spatial, int contourCount, const int32_
           cur.p[j] += end.p[j];
           cur.v[j] = end.v[j];
           cur.a[j] = end.a[j];
-        }
-      } else if (startTracks && IsModelVector(w)) {
-        const Point_K& t = startTracks[w];
-        usedStartTracks_ = true;
-        for (int j = 0; j < 3; ++j) {
-          cur.p[j] += t.Channels[ChannelX + j].CurY;
-          cur.v[j] = t.Channels[ChannelVx + j].CurY;
-          cur.a[j] = t.Channels[ChannelWx + j].CurY;
         }
       }
       if (!spatial_) cur.p[2] = cur.v[2] = cur.a[2] = 0;

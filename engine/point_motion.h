@@ -99,13 +99,15 @@ class BasicContourWalk {
   };
 
   // Walks the position. A contour that starts at the end of another vector takes that
-  // end as the walk last reached it (with its velocity and acceleration); when the walk
-  // has not reached it yet, from `startTracks` (the current X..Wz of that vector's
-  // track) when given, else it starts at rest at its start offset. Contour and vector
-  // numbers outside their arrays are skipped. The sines and cosines of the vectors' angles
-  // come from `trig` (the run's cache) when given.
+  // end as the walk last reached it (with its velocity and acceleration). A contour that the
+  // solve did not compute because no contour before it places its start
+  // (kContourStartNotPlaced) is not walked: none of its vectors has a place in the walk. (A
+  // walk made without a solve over a contour whose start vector it has not reached starts
+  // that contour at rest at its start offset.) Contour and vector numbers outside their
+  // arrays are skipped. The sines and cosines of the vectors' angles come from `trig` (the
+  // run's cache) when given.
   void Build(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table,
-             bool lengthenBroken, const Point_K* startTracks, VectorTrig* trig = nullptr);
+             bool lengthenBroken, VectorTrig* trig = nullptr);
 
   bool Spatial() const { return spatial_; }
   const std::vector<Entry>& Entries() const { return entries_; }
@@ -118,8 +120,6 @@ class BasicContourWalk {
   // -1 when that place holds no vector of the table (or the order no contour).
   int EntryAt(int order, int k) const;
   const Vector* Table() const { return table_; }
-  // True when a contour took its start from startTracks (its start vector not reached).
-  bool UsedStartTracks() const { return usedStartTracks_; }
   // Motion of the end of the vector of entry e (not lengthened).
   const Motion& End(int e) const { return entries_[e].end; }
   // Motion of the start of the contour of entry e.
@@ -141,11 +141,10 @@ class BasicContourWalk {
   static void CollectInputs(int spatial, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                             const Vector* table, bool lengthenBroken, std::vector<uint64_t>& out);
 
-  // What the walk was made from (when it took no start from the tracks).
+  // What the walk was made from.
   std::vector<uint64_t> inputs_, nextInputs_;
   bool inputsValid_ = false;
   bool spatial_ = false;
-  bool usedStartTracks_ = false;
   const Vector* table_ = nullptr;
   std::vector<Entry> entries_;
   Motion origins_[kModelContourCount];       // by index in the solving order

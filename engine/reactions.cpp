@@ -249,6 +249,8 @@ bool TurnsWith(const Vector* table, int w, int u) {
 }
 
 bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g) {
+  // A contour the solve did not compute for its start has no place to take loads at.
+  if (contour.Failure.Broken == kContourStartNotPlaced) return false;
   const int type = contour.TypeCode;
   if (type < 1 || type > 4) return false;
   const int n = ClampCount(contour.VectorCount, kContourVectorMax);
@@ -657,7 +659,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   const StoredEndsScope storedEnds(st.ReactionStored);
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
-  walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
+  walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
 
   // The groups in solving order; a contour listed again counts once.
   std::vector<GroupPlan> plans;
@@ -705,6 +707,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
 // ---- Which reactions are computed ----------------------------------------------------------
 
 ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table) {
+  if (contour.Failure.Broken == kContourStartNotPlaced) return ReactionCover::StartNotPlaced;
   const int code = contour.TypeCode;
   if (code >= 11 && code <= 30) return ReactionCover::SpatialContour;
   if (code == 5) return ReactionCover::AngleSweep;
@@ -750,6 +753,8 @@ int ReactionCoverTextId(ReactionCover cover) {
       return 3802;
     case ReactionCover::NoContour:
       return 3803;
+    case ReactionCover::StartNotPlaced:
+      return 3811;
   }
   return 0;
 }
@@ -1146,7 +1151,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   st.AltReactionsSingular = false;
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
-  walk.Build(0, contourCount, contourOrder, contours, table, false, nullptr, &st.Trig);
+  walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
 
   std::vector<GroupRoles> groups;
   const int nContours = ClampCount(contourCount, kModelContourCount);

@@ -77,10 +77,13 @@ enum class ReactionCover {
   AngleSweep,      // type 5, three angles swept with the next contour: no group of the method
   NoGroup,         // no type code, or the unknowns do not make the group the type code names
   NoContour,       // (a vector) no contour of the solving order holds it
+  StartNotPlaced,  // the solve did not compute the contour: nothing before it places its start
 };
 
 // The cover of one contour, by the rule the group method itself follows (ComputeReactions):
-// the same contour always gets reactions exactly when this says Computed.
+// the same contour always gets reactions exactly when this says Computed. A contour whose
+// failure record says the solve did not compute it for its start (kContourStartNotPlaced)
+// has no place in the plane, whatever its kind: StartNotPlaced.
 ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table);
 
 // The cover of a vector's reactions: Computed when a contour of the solving order that holds

@@ -38,6 +38,10 @@ void RunProblems::ContourNotClosed(int contour, int position) {
   Add(ProblemKind::ContourNotClosed, std::to_string(contour), position);
 }
 
+void RunProblems::ContourStartNotPlaced(int contour, int position) {
+  Add(ProblemKind::ContourStartNotPlaced, std::to_string(contour), position);
+}
+
 void RunProblems::Add(const RunProblems& part) {
   for (const RunProblem& p : part.items_) {
     if (p.positions.empty()) Add(p.kind, p.subject, -1);
@@ -72,6 +76,9 @@ std::string RunProblems::Summary(int language) const {
       break;
     case ProblemKind::SeriesNotWritten:
       what = anywhere ? ProgramMessage::RunSeriesNotWrittenWhole : ProgramMessage::RunSeriesNotWritten;
+      break;
+    case ProblemKind::ContourStartNotPlaced:
+      what = anywhere ? ProgramMessage::RunContourStartNotPlacedWhole : ProgramMessage::RunContourStartNotPlaced;
       break;
     default:
       what = anywhere ? ProgramMessage::RunContourNotClosedWhole : ProgramMessage::RunContourNotClosed;

@@ -1,15 +1,16 @@
 #pragma once
 // What went wrong in a run of the engine: series that could not be read or written (with
-// the series' file name and the positions) and contours that did not close (with the
-// positions). A run collects them over the whole cycle; the window shows them once, in one
-// short message, never per position. A position whose series could not be read is not
-// computed: its values are not shown as if it were.
+// the series' file name and the positions), contours that did not close and contours not
+// computed because nothing places their start (with the positions). A run collects them
+// over the whole cycle; the window shows them once, in one short message, never per
+// position. A position whose series could not be read is not computed: its values are not
+// shown as if it were.
 #include <string>
 #include <vector>
 
 class DocumentHost;
 
-enum class ProblemKind { SeriesNotRead, SeriesNotWritten, ContourNotClosed };
+enum class ProblemKind { SeriesNotRead, SeriesNotWritten, ContourNotClosed, ContourStartNotPlaced };
 
 struct RunProblem {
   ProblemKind kind;
@@ -25,6 +26,8 @@ class RunProblems {
   void SeriesNotWritten(const std::string& file, int position);
   // A contour that did not close at `position`.
   void ContourNotClosed(int contour, int position);
+  // A contour not computed at `position`: no contour solved before it places its start.
+  void ContourStartNotPlaced(int contour, int position);
   // The problems of a part of this run that was computed with a context of its own.
   void Add(const RunProblems& part);
 

@@ -15,6 +15,7 @@
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
 #include "model/clamp_count.h"
+#include "model/contour_start.h"
 #include "model/document_host.h"
 #include "model/fp_region.h"
 #include "model/pi.h"
@@ -507,10 +508,21 @@ bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, cons
 
 void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args, Pass pass,
                    int& lastStatusContour) {
+  // A contour whose start no contour solved before it places is not solved: nothing fixes it
+  // in the plane. Its record says why, its unknowns stay as they were, and whatever composes
+  // points along the contours leaves it out.
+  const ContourSet unplaced = UnplacedStartContours(model);
   const int n = ClampCount(model.ContourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     const int c = model.ContourOrder[i];
     if (c < 1 || c > kMaxContourNumber) continue;
+    Close_Contur& failure = model.Contours[c].Failure;
+    if (unplaced.test(std::size_t(c))) {
+      failure = Close_Contur();
+      failure.Broken = kContourStartNotPlaced;
+      continue;
+    }
+    if (failure.Broken == kContourStartNotPlaced) failure = Close_Contur();
     if (SolveOneContour(ctx, model, c, table, st, argCount, args, pass)) lastStatusContour = c;
   }
 }
@@ -752,7 +764,12 @@ void ReportBrokenContours(SolveContext& ctx, const MODEL& model, int where) {
   const int n = ClampCount(model.ContourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     const int c = model.ContourOrder[i];
-    if (c >= 1 && c <= kMaxContourNumber && model.Contours[c].Failure.Broken) ctx.Problems.ContourNotClosed(c, where);
+    if (c < 1 || c > kMaxContourNumber) continue;
+    const int32_t broken = model.Contours[c].Failure.Broken;
+    if (broken == kContourStartNotPlaced)
+      ctx.Problems.ContourStartNotPlaced(c, where);
+    else if (broken)
+      ctx.Problems.ContourNotClosed(c, where);
   }
 }
 

@@ -223,7 +223,7 @@ bool PointTracksAt(TrackRun& run, const TrackContourWalk& walk, int mode, bool& 
 void BuildWalk(TrackRun& run, const Vector* table) {
   // The vectors' sines and cosines are mostly those the solver just took.
   run.state.TrackWalk.Build(run.model.Tip_Mod, run.model.ContourCount, run.model.ContourOrder, run.model.Contours,
-                            table, true, run.doc.VectorTracks, &run.state.Trig);
+                            table, true, &run.state.Trig);
 }
 
 // One position of the cycle: solved, then its vector and point tracks. A position that is
@@ -233,9 +233,6 @@ bool TracksAt(TrackRun& run, Vector* table, int mode) {
   TrackContourWalk& walk = run.state.TrackWalk;
   BuildWalk(run, table);
   bool ok = VectorTracksAt(run, table, walk);
-  // A contour that starts from a vector the walk had not reached took that vector's
-  // track as it stood; the points walk again to see the tracks just written.
-  if (walk.UsedStartTracks()) BuildWalk(run, table);
   bool any = false;
   return PointTracksAt(run, walk, mode, any) && ok;
 }

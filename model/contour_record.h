@@ -9,9 +9,15 @@
 
 #pragma pack(push, 4)
 
+// Close_Contur.Broken: the last solve failed to close the contour; or it did not solve it at
+// all, because the contour starts at the end of a vector that no contour solved before it
+// places (model/contour_start.h), so nothing fixes it in the plane.
+constexpr int32_t kContourNotClosed = 1;
+constexpr int32_t kContourStartNotPlaced = 2;
+
 // Result of the last attempt to close a contour.
 struct Close_Contur {
-  int32_t Broken;       // 1 when the last solve failed to close the contour
+  int32_t Broken;       // 0 closed, kContourNotClosed or kContourStartNotPlaced
   int32_t Vector;       // the vector whose length must change
   double LengthChange;  // length change needed, m (positive: lengthen)
 

@@ -16,6 +16,7 @@
 
 #include "model/c_format.h"
 #include "model/clamp_count.h"
+#include "model/contour_start.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/series.h"
@@ -984,6 +985,9 @@ bool ReadModelFolder(ModelDocument& doc, StagedModel& staged, const std::string&
   FindShortSeries(doc, doc.Model, damaged, language);
   if (doc.Config.CfgUseIntermediateArgs == 1) FindShortSeries(doc, doc.Model_dop, damaged, language);
   if (!damaged.empty()) notes.push_back(Message(language, M::SeriesFilesDamaged, {JoinErrors(damaged, language)}));
+  // Contours the solve will not compute are named; the model opens, so that they can be mended.
+  if (std::string unplaced = UnplacedStartNote(doc.Model, language); !unplaced.empty())
+    notes.push_back(std::move(unplaced));
 
   std::vector<std::string> writeErrors;
   const bool wrote = WriteSet(doc, set, writeErrors, language);

@@ -10,6 +10,7 @@
 #include "model/clamp_count.h"
 #include "model/color_table.h"
 #include "model/config_ini.h"
+#include "model/contour_start.h"
 #include "model/cp1251.h"
 #include "model/model_folder.h"
 #include "texts/lang_text.h"
@@ -342,6 +343,11 @@ bool ImportOldModel(ModelDocument& doc, int mode, const std::string& fileText, s
   host.Status(0, LangText(language, 2));
   host.Status(1, name + " " + doc.Config.CfgModelTitle);
   host.Status(2, DerivText(doc));
-  if (!staged.notes.empty()) host.Message(model_folder_detail::JoinErrors(staged.notes, language));
+  // Contours the solve will not compute are named after the notes of the files, in the same
+  // box; the model is imported all the same, so that they can be mended.
+  std::string told = staged.notes.empty() ? std::string() : model_folder_detail::JoinErrors(staged.notes, language);
+  if (const std::string unplaced = UnplacedStartNote(doc.Model, language); !unplaced.empty())
+    told += (told.empty() ? "" : "\n") + unplaced;
+  if (!told.empty()) host.Message(told);
   return true;
 }

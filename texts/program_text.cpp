@@ -172,6 +172,23 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::RunSeriesNotReadWhole, "Ряд значений %1 не прочитан", "Series %1 could not be read"},
     {M::RunSeriesNotWrittenWhole, "Ряд значений %1 не записан", "Series %1 could not be written"},
     {M::RunContourNotClosedWhole, "Контур %1 не замкнулся", "Contour %1 did not close"},
+    {M::RunContourStartNotPlaced,
+     "Контур %1 не рассчитывается: его начало не задано ни одним контуром, решаемым раньше него: %2",
+     "Contour %1 is not computed: no contour solved before it places its start: %2"},
+    {M::RunContourStartNotPlacedWhole,
+     "Контур %1 не рассчитывается: его начало не задано ни одним контуром, решаемым раньше него",
+     "Contour %1 is not computed: no contour solved before it places its start"},
+    {M::ContourStartNotPlaced,
+     "Контур %1 не рассчитывается: он начинается в конце вектора %2, положение которого не задаёт ни один контур, "
+     "решаемый раньше него",
+     "Contour %1 is not computed: it starts at the end of vector %2, which no contour solved before it places"},
+    {M::OpenContourStartsNotPlaced, "Исправьте начало этих контуров в кинематической модели:\n%1",
+     "Mend the start of these contours in the kinematic model:\n%1"},
+    {M::EditorStartVectorRefused,
+     "Контур %1 не может начинаться в конце вектора %2: положение этого вектора не задаёт ни один контур, решаемый "
+     "раньше него. Начальный вектор не изменён.",
+     "Contour %1 cannot start at the end of vector %2: no contour solved before it places that vector. The start "
+     "vector stays as it was."},
     {M::PlanOrderContourOutside, "В порядке решения указан контур %1 вне диапазона 1-49: он не рисуется.",
      "The solving order lists contour %1, outside 1-49: it is not drawn."},
     {M::PlanStartVectorOutside, "Контур %1 начинается в конце вектора %2 вне диапазона 0-500: контур не рисуется.",

@@ -139,6 +139,12 @@ enum class ProgramMessage : int {
   RunSeriesNotReadWhole,     // series %1 could not be read
   RunSeriesNotWrittenWhole,  // series %1 could not be written
   RunContourNotClosedWhole,  // contour %1 did not close
+  // A contour not computed: no contour solved before it places its start.
+  RunContourStartNotPlaced,       // contour %1 is not computed (nothing before it places its start): %2
+  RunContourStartNotPlacedWhole,  // the same without positions
+  ContourStartNotPlaced,          // contour %1 is not computed: it starts at the end of vector %2
+  OpenContourStartsNotPlaced,     // the open's note: mend the start of these contours:\n%1
+  EditorStartVectorRefused,       // contour %1 cannot start at the end of vector %2; it stays
   // Faults of a model found while drawing its plan.
   PlanOrderContourOutside,   // The solving order lists contour %1, outside 1-49
   PlanStartVectorOutside,    // Contour %1 starts at the end of vector %2, outside 0-500

@@ -698,10 +698,11 @@ void TKinem_Mod::RunPanelDraw(int mode) {
         std::min(program_->PointSelectionCount, static_cast<int32_t>(program_->PointSelection.size()));
   }
   DrawPlanIfSelected(m, {kPlanKinematic, CurrentContour, 2}, canvas, canvas, settings, sources, SharedPlanState(*doc_));
-  // Contours that do not close are marked on the plan; a run that could not read or write
-  // its series says so in the status bar.
+  // Contours that do not close are marked on the plan, and those not computed for their start
+  // named by it; a run that could not read or write its series says so in the status bar.
   bool filesFailed = false;
-  for (const RunProblem& p : ctx.Problems.Items()) filesFailed = filesFailed || p.kind != ProblemKind::ContourNotClosed;
+  for (const RunProblem& p : ctx.Problems.Items())
+    filesFailed = filesFailed || p.kind == ProblemKind::SeriesNotRead || p.kind == ProblemKind::SeriesNotWritten;
   if (filesFailed && host_) host_->Status(0, ctx.Problems.Summary(Language()));
 
   if (mode == 1) Edit6->SetText(std::to_string(m.CurrentPosition));

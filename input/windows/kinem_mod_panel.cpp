@@ -8,11 +8,13 @@
 #include "engine/vector_links.h"
 #include "input/calc/kinem_model_edit.h"
 #include "input/windows/kinem_mod.h"
+#include "model/contour_start.h"
 #include "model/model_document.h"
 #include "model/units.h"
 #include "platform/input_controls.h"
 #include "platform/text_controls.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 void TKinem_Mod::ShowEdit(Edit* edit, const std::string& text) {
   edit->SetText(text);
@@ -196,7 +198,17 @@ void TKinem_Mod::Edit11Exit() {
     Refuse(error);
     return;
   }
+  // The contour may start only at the end of a vector that a contour solved before it places:
+  // at a vector of its own only, of a later contour or of none, nothing fixes it in the plane.
+  const int before = c.StartVector;
   c.StartVector = vector;
+  if (c.StartMode != 0 && UnplacedStartContours(Model()).test(std::size_t(CurrentContour))) {
+    c.StartVector = before;
+    ShowEdit(Edit11, std::to_string(before));
+    Refuse(LangText(Language(), ProgramMessage::EditorStartVectorRefused,
+                    {std::to_string(CurrentContour), std::to_string(vector)}));
+    return;
+  }
   ShowEdit(Edit11, std::to_string(vector));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/clamp_count.h"
+#include "model/contour_start.h"
 #include "model/labels.h"
 #include "model/series.h"
 #include "model/text_utils.h"
@@ -714,6 +715,12 @@ void DrawPlanContour(PositionPlan& p, int j) {
       ReportOnce(p.sources, p.state, 2, C.StartVector,
                  LangText(p.language, ProgramMessage::PlanStartVectorOutside,
                           {std::to_string(c), std::to_string(C.StartVector)}));
+      return;
+    }
+    // A contour the solve did not compute, since nothing before it places its start, has no
+    // place on the plan: its tracks hold no position of this solve.
+    if (C.Failure.Broken == kContourStartNotPlaced) {
+      ReportOnce(p.sources, p.state, 4, c, UnplacedStartText(p.language, c, C.StartVector));
       return;
     }
     if (p.sources.vectorTracks) {

@@ -12,6 +12,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_tables.h"
 #include "model/clamp_count.h"
+#include "model/contour_start.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/param_codes.h"
@@ -143,9 +144,11 @@ void MomentsToPanel(Lines& out, ReportRun& r) {
               });
 }
 
-// Two contour-break lines, or two empty ones when the contour closed.
+// Two contour-break lines, or two empty ones when the contour closed; one line with the
+// reason for a contour that was not computed.
 std::array<std::string, 2> ContourBreakLines(const CONTUR& c, int number, const ED_IZM& u, int language) {
   if (!c.Failure.Broken) return {};
+  if (c.Failure.Broken == kContourStartNotPlaced) return {" " + UnplacedStartText(language, number, c.StartVector)};
   return {
       CFormat(" Размыкание %3d-ого контура!!! ", number),
       CFormat(" Необходимо увеличить длину %2d-ого вектора на %s %s ", c.Failure.Vector,

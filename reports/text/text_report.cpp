@@ -16,6 +16,7 @@
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/graph_tables.h"
 #include "model/clamp_count.h"
+#include "model/contour_start.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/param_codes.h"
@@ -493,6 +494,11 @@ void Moments(FileOut& o, ReportRun& r) {
 
 void ContourBreak(FileOut& o, const CONTUR& c, int number, const ED_IZM& u) {
   if (!c.Failure.Broken) return;
+  // A contour not computed at all is said so, with the reason, in place of a change of length.
+  if (c.Failure.Broken == kContourStartNotPlaced) {
+    o.Put("\n " + UnplacedStartText(kFileReportLanguage, number, c.StartVector) + "\n ");
+    return;
+  }
   o.P("\n Размыкание %3d-ого контура!!! ", number);
   o.P("\n Необходимо увеличить длину %2d-ого вектора на %s %s\n ", c.Failure.Vector,
       FormatByQuantity(u, 0, c.Failure.LengthChange * LengthUnitFactor(u), '.'), LengthUnitText(u));

@@ -100,9 +100,9 @@ struct HandModel {
   }
 
   template <class W = ContourWalk>
-  W Walk(bool lengthen = true, const Point_K* tracks = nullptr) const {
+  W Walk(bool lengthen = true) const {
     W w;
-    w.Build(model->Tip_Mod, model->ContourCount, model->ContourOrder, model->Contours, table.data(), lengthen, tracks);
+    w.Build(model->Tip_Mod, model->ContourCount, model->ContourOrder, model->Contours, table.data(), lengthen);
     return w;
   }
 };
@@ -240,23 +240,26 @@ TYPED_TEST(Walks, RelativeStartMovesWithTheStartVectorsEnd) {
   EXPECT_NEAR(double(p.a[1]), c1[5] + c4[5], 1e-14);
 }
 
-TYPED_TEST(Walks, RelativeStartFromAVectorNotYetReachedUsesItsTrack) {
+// A contour the solve did not compute because nothing before it places its start has no
+// place in the walk: neither its vectors nor its start are composed (from the vector's track,
+// which holds the step before, or from anywhere else). A contour the solve never judged
+// starts at rest at its offset.
+TYPED_TEST(Walks, AContourWhoseStartNothingPlacesIsNotWalked) {
   HandModel s;
+  s.Set(1, 0.3, 0.5);
   s.Set(4, 1.0, 0.0);
+  s.Contour(1, {1});
   CONTUR& C = s.Contour(2, {4}, 0.5, 0.0);
   C.StartMode = 1;
-  C.StartVector = 9;  // in no contour walked before
-  std::vector<Point_K> tracks(kVectorTableSize);
-  tracks[9].Channels[ChannelX].CurY = 2.0;
-  tracks[9].Channels[ChannelVy].CurY = 3.0;
-  const TypeParam w = s.template Walk<TypeParam>(true, tracks.data());
-  EXPECT_TRUE(w.UsedStartTracks());
-  const auto p = w.End(w.TrackEntry(4));
-  EXPECT_NEAR(double(p.p[0]), 3.5, 1e-15);
-  EXPECT_NEAR(double(p.v[1]), 3.0, 1e-15);
-  // Without tracks such a contour starts at rest at its offset.
-  const TypeParam rest = s.template Walk<TypeParam>(true, nullptr);
+  C.StartVector = 4;  // its own vector
+  const TypeParam rest = s.template Walk<TypeParam>();
   EXPECT_NEAR(double(rest.End(rest.TrackEntry(4)).p[0]), 1.5, 1e-15);
+  C.Failure.Broken = kContourStartNotPlaced;
+  const TypeParam w = s.template Walk<TypeParam>();
+  EXPECT_EQ(w.TrackEntry(4), -1);
+  EXPECT_EQ(w.EntryAt(1, 0), -1);
+  ASSERT_EQ(w.Entries().size(), 1u);
+  EXPECT_EQ(w.Entries()[0].vector, 1);
 }
 
 // A walk built again over changed inputs is the walk of the new inputs, whatever it held
@@ -306,11 +309,11 @@ TYPED_TEST(Walks, AWalkBuiltAgainFollowsEveryChangeOfItsInputs) {
     const Vector* table = s.table.data();
     TypeParam reused;
     for (bool lengthen : {false, true}) {
-      reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
+      reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen);
       change.apply(s, other, table);
-      reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
+      reused.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen);
       TypeParam fresh;
-      fresh.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen, nullptr);
+      fresh.Build(0, s.model->ContourCount, s.model->ContourOrder, s.model->Contours, table, lengthen);
       ASSERT_EQ(reused.Entries().size(), fresh.Entries().size()) << change.what;
       EXPECT_EQ(reused.Table(), fresh.Table()) << change.what;
       for (int v = 1; v <= 4; ++v) {
@@ -358,7 +361,7 @@ TEST_F(TrackFolder, BrokenContourLeavesItsMarkerAndTheChainGoesOnLengthened) {
   for (int v : {6, 7, 8}) Blank(VectorTracks[v], std::to_string(v) + ".vc", 3);
   // As a run writes the tracks of a position: one walk that lengthens the broken vector, then
   // each vector's own track from it.
-  const TrackContourWalk w = s.Walk<TrackContourWalk>(true, VectorTracks);
+  const TrackContourWalk w = s.Walk<TrackContourWalk>(true);
   for (int v : {6, 7, 8}) {
     VectorTracks[v].Vector = v;
     ComputePointKinematics(ctx_, VectorTracks[v], w, 2, VectorTracks);

@@ -1342,6 +1342,75 @@ TEST(Reactions, AnEntryKeptFromTheLastPositionIsNotMarked) {
   for (Method m : kMethods) EXPECT_EQ(StoredEntries(st, m), EndsOf({1, 2, 3, 4})) << NameOf(m);
 }
 
+// A loop that starts at the end of a vector only it places (the Stephenson's second loop
+// listed 6 7 8 1 5 from the end of its own vector 5) has nothing that fixes it in the plane.
+// The solve does not compute it: its record says why, its unknowns stay as they were and the
+// run names it. The force analysis (both methods) and the reduced loads take nothing from it:
+// they are those of the first loop alone. Listed from the crank's end again, it is computed.
+TEST(Reactions, ALoopStartedAtTheEndOfItsOwnVectorIsNotComputed) {
+  SolvedSixBar six(Six::Stephenson), alone(Six::Stephenson);
+  MODEL& model = *six.mech.model;
+  CONTUR& second = model.Contours[2];
+  const int32_t listed[] = {6, 7, 8, 1, 5};
+  std::copy(std::begin(listed), std::end(listed), second.Vectors);
+  second.StartVector = 5;
+  alone.mech.model->ContourCount = 1;
+  const Vector* table = six.mech.table.data();
+  const EngineState& st = six.mech.ctx->State();
+  const double rocker = six.mech[6].Value[1], output = six.mech[7].Value[1];
+  for (int k : {0, 5, 20}) {
+    six.Solve(k);
+    alone.Solve(k);
+    EXPECT_EQ(second.Failure.Broken, kContourStartNotPlaced) << k;
+    EXPECT_EQ(model.Contours[1].Failure.Broken, 0) << k;
+    EXPECT_EQ(double{six.mech[6].Value[1]}, rocker) << k;
+    EXPECT_EQ(double{six.mech[7].Value[1]}, output) << k;
+    const Dinam& loads = model.Loads;
+    const Dinam& only = alone.mech.model->Loads;
+    EXPECT_EQ(double{loads.ReducedSum1}, double{only.ReducedSum1}) << k;
+    EXPECT_EQ(double{loads.ReducedSum2}, double{only.ReducedSum2}) << k;
+    EXPECT_EQ(double{loads.ReducedSum3}, double{only.ReducedSum3}) << k;
+    for (Method m : kMethods)
+      for (int v = 1; v <= 8; ++v)
+        for (int end = 0; end < 2; ++end) {
+          const V2 got = Reaction(table, st, m, v, end);
+          const V2 first = Reaction(alone.mech.table.data(), alone.mech.ctx->State(), m, v, end);
+          EXPECT_EQ(got.x, first.x) << NameOf(m) << " vector " << v << " end " << end << " position " << k;
+          EXPECT_EQ(got.y, first.y) << NameOf(m) << " vector " << v << " end " << end << " position " << k;
+        }
+  }
+  const RunProblems& problems = six.mech.ctx->Problems;
+  // (The loads without series files are the run's other problem.)
+  std::vector<RunProblem> contourProblems;
+  for (const RunProblem& p : problems.Items())
+    if (p.kind == ProblemKind::ContourStartNotPlaced || p.kind == ProblemKind::ContourNotClosed)
+      contourProblems.push_back(p);
+  ASSERT_EQ(contourProblems.size(), 1u);
+  EXPECT_EQ(contourProblems[0].kind, ProblemKind::ContourStartNotPlaced);
+  EXPECT_EQ(contourProblems[0].subject, "2");
+  EXPECT_EQ(contourProblems[0].positions, (std::vector<int>{0, 5, 20}));
+  EXPECT_NE(problems.Summary(1).find("Contour 2 is not computed: no contour solved before it places its start"),
+            std::string::npos)
+      << problems.Summary(1);
+  EXPECT_EQ(ContourReactionCover(second, table), ReactionCover::StartNotPlaced);
+  EXPECT_EQ(VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, 6),
+            ReactionCover::StartNotPlaced);
+  EXPECT_EQ(VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, 1),
+            ReactionCover::Computed);
+  EXPECT_EQ(ReactionCoverNotes(1, model.ContourCount, model.ContourOrder, model.Contours, table),
+            std::vector<std::string>{
+                "Contour 2: reactions are not computed for contours whose start no contour solved before them places"});
+
+  // Listed 5 6 7 8 1 from the crank's end A, which the first loop places.
+  const int32_t fromA[] = {5, 6, 7, 8, 1};
+  std::copy(std::begin(fromA), std::end(fromA), second.Vectors);
+  second.StartVector = 1;
+  six.Solve(21);
+  EXPECT_EQ(second.Failure.Broken, 0);
+  EXPECT_EQ(ContourReactionCover(second, table), ReactionCover::Computed);
+  ExpectClosedFormMotion(six, six.At(six.mech.Time(21)), 21);
+}
+
 // An offset crank-slider whose offset is part of the frame: crank 1 (O->A), rod 2 (A->B, its
 // angle unknown), 3 along the guide from the slider's pin B to Q, the foot of the guide line
 // above O (its length unknown), and the offset 4 from Q down to O. The rod's end is the

@@ -448,8 +448,8 @@ std::pair<Case, Case> WalkCycle(const std::string& name, SolveContext& ctx, MODE
     model.CurrentPosition = k;
     EXPECT_TRUE(SolvePosition(ctx, model, table)) << name << " position " << k;
     if (k % every != 0) continue;
-    dbl.Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, true, nullptr);
-    ext.Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, true, nullptr);
+    dbl.Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, true);
+    ext.Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, true);
     EXPECT_EQ(dbl.Entries().size(), ext.Entries().size()) << name;
     Row a, b;
     PutWalk(a, dbl);

@@ -272,6 +272,15 @@ TEST_F(ModelImportTest, FirstLayoutIsConvertedOffsetByOffset) {
   ExpectConvertedHeader(doc_->Model, 0, 4);
   EXPECT_EQ(doc_->Model.ActiveVectorCount, 7);  // rebuilt by the final save from the contours in use
   ExpectConvertedContours(doc_->Model, false);
+  // Each contour of the file starts at the end of its own first vector: the import names them
+  // in one note, in the order of solving, and keeps them as the file has them.
+  const int language = ui_.Language();
+  const auto unplaced = [language](const char* contour, const char* vector) {
+    return LangText(language, ProgramMessage::ContourStartNotPlaced, {contour, vector});
+  };
+  ASSERT_EQ(ui_.messages.size(), 1u);
+  EXPECT_EQ(ui_.messages[0], LangText(language, ProgramMessage::OpenContourStartsNotPlaced,
+                                      {unplaced("2", "21") + "\n" + unplaced("1", "11")}));
   ExpectCopiedBlocks(doc_->Model, 0, 4);
   EXPECT_EQ(ModelNameOf(doc_->Model), "gear");
   EXPECT_EQ(GetFixedText(doc_->Model.AuthorText), "Автор");

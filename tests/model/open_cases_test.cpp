@@ -284,6 +284,39 @@ TEST_F(OpenCases, SeriesFilesThatLackPositionsAreNamedAtOpen) {
   }
 }
 
+// A contour whose start nothing places (the crank-slider listed from the end of its own first
+// vector) is named at the open, in one note with the contour and the vector, and the model
+// opens as the folder holds it, so that the user can mend it. The examples open without a word.
+TEST_F(OpenCases, AContourWhoseStartNothingPlacesIsNamedAndTheModelOpens) {
+  for (const char* example : {"four_bar", "crank_slider"}) {
+    SCOPED_TRACE(example);
+    const fs::path dir = Copy(std::string("unplaced/") + example, example);
+    doc_ = velt_test::NewDocument(&ui_);
+    ui_.messages.clear();
+    std::string error;
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
+    EXPECT_TRUE(ui_.messages.empty()) << ui_.messages.front();
+    const int c = doc_->Model.ContourOrder[0];
+    CONTUR& contour = doc_->Model.Contours[c];
+    const int own = contour.Vectors[0];
+    contour.StartMode = 1;
+    contour.StartVector = own;
+    ASSERT_TRUE(SaveModelFolder(*doc_, 0, &error)) << error;
+
+    doc_ = velt_test::NewDocument(&ui_);
+    ui_.messages.clear();
+    ASSERT_TRUE(velt_test::OpenModel(*doc_, dir.string(), &error)) << error;
+    ASSERT_EQ(ui_.messages.size(), 1u);
+    ExpectShort(ui_.messages[0]);
+    EXPECT_EQ(ui_.messages[0],
+              LangText(1, ProgramMessage::OpenContourStartsNotPlaced,
+                       {LangText(1, ProgramMessage::ContourStartNotPlaced, {std::to_string(c), std::to_string(own)})}));
+    EXPECT_EQ(ModelNameOf(doc_->Model), example);
+    EXPECT_EQ(doc_->Model.Contours[c].StartMode, 1);
+    EXPECT_EQ(doc_->Model.Contours[c].StartVector, own);
+  }
+}
+
 // A copy whose files were renamed: the open names, once and in its own language, the files
 // the record names that the folder lacks, and says what it does about them (blank values under
 // those names, the model saved under its record's name). The user's renamed files stay as

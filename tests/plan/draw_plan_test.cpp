@@ -15,6 +15,7 @@
 #include "tests/support/recording_calls.h"
 #include "tests/support/temp_folder.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace {
 
@@ -355,6 +356,32 @@ TEST(DrawPlan, NumbersOutsideTheirTablesDrawNothingAndAreReportedOnce) {
   EXPECT_NE(bar.reports[0].find("612"), std::string::npos);
   EXPECT_NE(bar.reports[1].find("60"), std::string::npos);
   EXPECT_NE(bar.reports[2].find("-7"), std::string::npos);
+}
+
+// A contour the solve did not compute, because nothing before it places its start, has no
+// place on the plan (its track holds the step before): it is not drawn, and the plan says why
+// once. The four-bar it follows is drawn as without it.
+TEST(DrawPlan, AContourNotComputedForItsStartIsNotDrawnAndIsNamedOnce) {
+  FourBar bar, alone;
+  MODEL& m = *bar.model;
+  m.ContourCount = 2;
+  m.ContourOrder[1] = 2;
+  CONTUR& c = m.Contours[2];
+  c.VectorCount = 1;
+  c.Vectors[0] = 5;
+  c.StartMode = 1;
+  c.StartVector = 5;  // its own vector
+  c.Failure.Broken = kContourStartNotPlaced;
+  bar.SetVector(5, 0.2, 0.0);
+  bar.SetTrack(5, 0, {{0.3, 0.2, 0}});
+  for (int round = 0; round < 2; ++round) {
+    RecordingCanvas canvas, second, without, secondWithout;
+    bar.Draw(1, canvas, second);
+    alone.Draw(1, without, secondWithout);
+    EXPECT_EQ(Strokes(canvas), Strokes(without));
+  }
+  ASSERT_EQ(bar.reports.size(), 1u);
+  EXPECT_EQ(bar.reports[0], LangText(0, ProgramMessage::ContourStartNotPlaced, {"2", "5"}));
 }
 
 // The tracks are kept in memory between drawings only while no track file of the store

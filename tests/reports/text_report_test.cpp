@@ -121,6 +121,27 @@ TEST(TextReportFile, BreakLinesOnlyAtThePositionThatDoesNotClose) {
   for (int p = 0; p < 5; ++p) EXPECT_GE(FindStart(lines, "|   " + std::to_string(p) + " |"), 0) << p;
 }
 
+// A contour not computed because nothing places its start (the four-bar started at the end
+// of its own crank) is said so at every position, with the reason, in place of a change of
+// length, in the file report and on the screen.
+TEST(TextReportFile, AContourNotComputedForItsStartIsSaidSoAtEveryPosition) {
+  OpenExample ex;
+  ex.Resample(3);
+  MODEL& m = ex.Doc().Model;
+  m.PrintOptions.SecVectorParams = 1;
+  const int c = m.ContourOrder[0];
+  m.Contours[c].StartMode = 1;
+  m.Contours[c].StartVector = m.Contours[c].Vectors[0];
+  const std::string reason = " " + LangText(0, ProgramMessage::ContourStartNotPlaced,
+                                            {std::to_string(c), std::to_string(m.Contours[c].Vectors[0])});
+  const auto file = FileLines(ex.FileReport());
+  EXPECT_EQ(CountHolding(file, "Размыкание"), 0);
+  EXPECT_EQ(std::count(file.begin(), file.end(), reason), 3);
+  const auto screen = ex.ScreenReport();
+  EXPECT_EQ(CountHolding(screen, "Размыкание"), 0);
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), reason), 3);
+}
+
 TEST(TextReportFile, IntermediatePositionsLabelEveryPair) {
   OpenExample ex;
   ex.Resample(2);

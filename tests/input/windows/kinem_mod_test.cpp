@@ -34,6 +34,7 @@
 #include "tests/support/model_state.h"
 #include "tests/support/typed_text.h"
 #include "texts/lang_text.h"
+#include "texts/program_text.h"
 
 namespace fs = std::filesystem;
 
@@ -342,6 +343,44 @@ TEST_F(ModelEditorTest, VectorNumbersOutsideTheTableAreRefusedAndNothingIsStored
   EXPECT_EQ(Vec(1).LinkSource[0], 0);
   EXPECT_EQ(e.SG_vect->Cell(4, 1), "0");
   EXPECT_EQ(Messages().size(), 9u);
+}
+
+// A contour may start only at the end of a vector that a contour solved before it places. A
+// vector of its own, of a later contour or of no contour is refused as it is typed, with a
+// message that names the contour and the vector, and the start vector stays as it was; a
+// vector of the contour before is taken without a word.
+TEST_F(ModelEditorTest, AStartVectorThatNoEarlierContourPlacesIsRefused) {
+  TKinem_Mod& e = Open();
+  TypeAndLeave(e.List_contur, "1 2 3", e.Edit6);
+  const std::vector<std::vector<int>> loops = {{1, 2, 3, 4}, {5, 6, 7}, {8, 9}};
+  for (int n = 1; n <= 3; ++n) {
+    CONTUR& c = Model().Contours[n];
+    c.VectorCount = static_cast<int>(loops[n - 1].size());
+    std::copy(loops[n - 1].begin(), loops[n - 1].end(), c.Vectors);
+  }
+  e.increase_tek->click();
+  ASSERT_EQ(e.CurrentContour, 2);
+  CONTUR& c = Model().Contours[2];
+  e.RadioGroup1->Item(1)->click();
+  ASSERT_EQ(c.StartMode, 1);
+  DialogScript::Reset();
+  std::vector<std::string> told;
+  for (const char* typed : {"6", "8", "20"}) {
+    SCOPED_TRACE(typed);
+    DialogScript::Push(DialogAnswer::Ok());
+    TypeAndLeave(e.Edit11, typed, e.Edit6);
+    told.push_back(LangText(0, ProgramMessage::EditorStartVectorRefused, {"2", typed}));
+    EXPECT_EQ(Messages(), told);
+    EXPECT_EQ(c.StartVector, 0);
+    EXPECT_EQ(e.Edit11->Text(), "0");
+  }
+  TypeAndLeave(e.Edit11, "3", e.Edit6);
+  EXPECT_EQ(c.StartVector, 3);
+  EXPECT_EQ(e.Edit11->Text(), "3");
+  ASSERT_EQ(Messages().size(), 3u);
+  EXPECT_EQ(Messages().front(),
+            "Контур 2 не может начинаться в конце вектора 6: положение этого вектора не задаёт ни один контур, "
+            "решаемый раньше него. Начальный вектор не изменён.");
 }
 
 TEST_F(ModelEditorTest, VectorGridCommitsTheWholeGridOrTheCellLeft) {
