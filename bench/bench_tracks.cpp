@@ -4,13 +4,14 @@
 //                      (prints the time per vector and position, and its growth from 20
 //                      to 500 vectors; target on one core: at most 0.3 us per vector and
 //                      position);
-//   BM_ComputeTracksWithPoints  the cycle of 100 vectors with 0, 10 and 50 user points (the
+//   BM_ComputeTracksWithPoints  the cycle of 100 vectors with 0, 10 and 20 user points (the
 //                      time per track of a vector or a point and position);
 //   BM_WalkAllVectors  composing every vector end at every position, one walk per position;
 //   BM_WalkPerVector   the same with a walk of all contours for each vector (the quadratic
 //                      way, for comparison; up to 100 vectors, as 500 take about a minute).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -92,7 +93,8 @@ void BM_ComputeTracks(benchmark::State& state) {
 // The same cycle of 100 vectors with user points: point i on vector 1 + i % vectors, offset
 // from its end. Prints the time per track (of a vector or a point) and position.
 void BM_ComputeTracksWithPoints(benchmark::State& state) {
-  const int points = int(state.range(0));
+  // A model holds kUserPointCount points at most.
+  const int points = std::min(int(state.range(0)), kUserPointCount);
   Chain chain(100);
   ScratchDocument cd("velt_bench_points", chain);
   ModelDocument& doc = *cd.doc;
@@ -178,7 +180,12 @@ BENCHMARK(BM_ComputeTracks)
     ->Arg(500)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ComputeTracksWithPoints)->Arg(0)->Arg(10)->Arg(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeTracksWithPoints)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(kUserPointCount)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkAllVectors)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkPerVector)->Arg(20)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
