@@ -13,6 +13,7 @@
 #include "engine/vector_products.h"
 #include "model/clamp_count.h"
 #include "model/fp_region.h"
+#include "model/model_record.h"
 #include "model/pi.h"
 
 namespace {
@@ -202,7 +203,7 @@ class LinkPass {
         spatial_(spatial ? 1 : 0),
         deriv_(derivMethod),
         pos_(pos),
-        argCount_(std::clamp(argCount, 0, args ? 20 : 0)),
+        argCount_(args ? ClampCount(argCount, kModelArgCount) : 0),
         variant_(variantCode),
         dt_(dt),
         args_(args),

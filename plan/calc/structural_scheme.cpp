@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/tracks.h"
+#include "model/clamp_count.h"
 #include "model/pi.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/plan_geometry.h"
@@ -154,7 +155,7 @@ void DrawSupport(const PlanSources& sources, int vector, const SupportShape& sha
 int FindVectorStart(const MODEL& model, const PlanSources& sources, PlanDrawState& state, int vector, double& x,
                     double& y, double& z) {
   const int P = model.CurrentPosition, n = model.PositionCount;
-  const int contours = std::min(std::max(model.ContourCount, 0), kModelContourCount);
+  const int contours = ClampCount(model.ContourCount, kModelContourCount);
   for (int j = 0; j < contours; ++j) {
     const int c = model.ContourOrder[j];
     if (c < 1 || c > kMaxContourNumber) continue;
