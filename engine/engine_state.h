@@ -56,9 +56,16 @@ struct EngineState {
   // position (a transverse component that cannot be formed keeps its value), cleared at
   // position 0.
   double ReactionComponents[kVectorTableSize][2] = {};
-  // The couple of the slide of a type 1 group (a cylinder's rod in its barrel) at the rod's
-  // end, by the rod's vector, N*m; 0 for other vectors. Cleared at every computation.
-  double SlideCouples[kVectorTableSize] = {};
+  // The couple of the slide of each type 1 group (a cylinder's rod in its barrel), by the rod's
+  // vector: the guide's vector (0 for a vector that is no rod) and the couple the guide takes
+  // from the rod about the rod's end, N*m. Of the group method and of the second method, each
+  // cleared at its every call.
+  struct SlideCouple {
+    int guide = 0;
+    double value = 0;
+  };
+  SlideCouple SlideCouples[kVectorTableSize] = {};
+  SlideCouple AltSlideCouples[kVectorTableSize] = {};
   // Reactions of the second method, and whether its system was singular at the last call
   // (the reactions are then all 0).
   AltReaction AltReactions[kVectorTableSize] = {};

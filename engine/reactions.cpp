@@ -390,13 +390,13 @@ class HandedOn {
 // One contour solved as a structural group: what its steps share.
 struct Group {
   Vector* table;
-  VectorTrig& trig;                           // the run's sines and cosines
-  double (&components)[kVectorTableSize][2];  // the run's ReactionComponents
-  double (&slideCouple)[kVectorTableSize];    // the run's SlideCouples
-  HandedOn& handed;                           // what the later groups put on the earlier ones
-  int index;                                  // the group's index among the plans
-  int type;                                   // the contour's type code
-  int count;                                  // its vectors
+  VectorTrig& trig;                                           // the run's sines and cosines
+  double (&components)[kVectorTableSize][2];                  // the run's ReactionComponents
+  EngineState::SlideCouple (&slideCouple)[kVectorTableSize];  // the run's SlideCouples
+  HandedOn& handed;                                           // what the later groups put on the earlier ones
+  int index;                                                  // the group's index among the plans
+  int type;                                                   // the contour's type code
+  int count;                                                  // its vectors
   int vecs[kContourVectorMax];
   Loads loads[kContourVectorMax];
   int u;       // its first unknown vector
@@ -524,7 +524,7 @@ void RockerWithSlider(Group& g, int j) {
   const Real lever = chord.x * ap.c + chord.y * ap.s;
   const Real normal = std::fabs(lever) > 1e-6L ? (rod.ms + guide.me) / lever : 0;
   const Vec2 slide{normal * across.x, normal * across.y};  // on the guide, from the rod
-  g.slideCouple[p] = static_cast<double>(rod.ms - normal * rp);
+  g.slideCouple[p] = {vn, static_cast<double>(rod.ms - normal * rp)};
   const Vec2 pin = slide - rod.f;         // on the rod at its start
   const Vec2 pivot = -(slide + guide.f);  // on the guide at its end
   Store(table, p, 0, pin);
@@ -654,7 +654,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     }
     std::memset(st.ReactionComponents, 0, sizeof st.ReactionComponents);
   }
-  std::memset(st.SlideCouples, 0, sizeof st.SlideCouples);
+  std::fill(std::begin(st.SlideCouples), std::end(st.SlideCouples), EngineState::SlideCouple{});
   // The entries kept from the position before count as computed only where this call stores.
   const StoredEndsScope storedEnds(st.ReactionStored);
   // The computation is planar: the walk takes lengths and alpha angles only.
@@ -961,6 +961,23 @@ class WholeMechanism {
     for (const GroupJoint& j : chainJoints) AddJoint(j);
   }
 
+  // The couple of the slide of each rod whose guide turns with it (a type 1 group) from the
+  // solved forces: the rod's moment balance about its start, of its loads and of the slide's
+  // force at its end.
+  void SlideCouples(Dinam& modelLoads, int position, const std::vector<GroupRoles>& groups,
+                    const AltReaction (&solved)[kVectorTableSize], EngineState::SlideCouple (&out)[kVectorTableSize]) {
+    for (const GroupRoles& g : groups) {
+      const int rod = g.links[0];
+      if (!g.oneLink || firstEntry_[rod] < 0) continue;
+      Real ms = 0;
+      ms += VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[rod], table_,
+                       [&](const PointLoad& p) { ms += PlaneCross(p.at, p.f); });
+      const Vec2 end = Along(solved[rod].Mag[1], solved[rod].Alpha[1]);
+      ms += PlaneCross(Along(table_[rod].Value[0], AlphaOf(ctx_.State().Trig, table_, rod)), end);
+      out[rod] = {g.links[1], static_cast<double>(ms)};
+    }
+  }
+
   // Solves for the joint forces and stores them in `out`; false when the system is singular.
   // `stored` marks the entries it stores.
   bool Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize],
@@ -1148,6 +1165,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   EngineState& st = ctx.State();
   std::memset(st.AltReactions, 0, sizeof st.AltReactions);
   std::memset(st.AltReactionStored, 0, sizeof st.AltReactionStored);
+  std::fill(std::begin(st.AltSlideCouples), std::end(st.AltSlideCouples), EngineState::SlideCouple{});
   st.AltReactionsSingular = false;
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
@@ -1164,5 +1182,8 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   WholeMechanism mechanism(ctx, walk, table);
   mechanism.AddGroups(groups);
   // A singular system leaves every reaction at 0.
-  if (!mechanism.Solve(modelLoads, position, st.AltReactions, st.AltReactionStored)) st.AltReactionsSingular = true;
+  if (!mechanism.Solve(modelLoads, position, st.AltReactions, st.AltReactionStored))
+    st.AltReactionsSingular = true;
+  else
+    mechanism.SlideCouples(modelLoads, position, groups, st.AltReactions, st.AltSlideCouples);
 }

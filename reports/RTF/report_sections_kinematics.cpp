@@ -237,6 +237,10 @@ void WriteReactionData(ReportDataRun& run) {
             reactionRow(ReactionName(v, at.Neighbour(h)),
                         report_detail::ReactionComputed(r, false, v, h) ? texts : notComputed);
           }
+          // The rod of a cylinder: the couple its slide passes to the guide.
+          if (const auto couple = report_detail::SlideCoupleOf(r, false, v, language);
+              couple && firstHinge == 0 && lastHinge == 1)
+            reactionRow(couple->name, couple->texts);
         },
         [&](int i, const CONTUR&) {
           // The pins that vectors of one body share follow the last contour, set apart from it.

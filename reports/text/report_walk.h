@@ -3,6 +3,7 @@
 // the cycle and the guard that gives the document back as it was.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -250,6 +251,16 @@ struct ReactionTexts {
 ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h);
 // The same from a size and its angles.
 ReactionTexts ReactionTextsOf(const ED_IZM& u, double size, double alpha, double beta);
+
+// The row of the couple of a slide, after the rows of the rod of a type 1 group (a cylinder's
+// rod in its barrel) at the position just computed, of the group method or of the second
+// method: its name "M2-3" (the couple on the guide 3 from the rod 2) and its value with its
+// unit in the size cell; none for a vector that is no rod.
+struct SlideCoupleRow {
+  std::string name;
+  ReactionTexts texts;
+};
+std::optional<SlideCoupleRow> SlideCoupleOf(const ReportRun& r, bool alt, int vector, int language);
 
 // The cells of a reaction after its name in the tables of the text report: " | size | angle a  |"
 // (and " angle b  |" in a spatial model) from `t`, or, for a reaction not computed (null), the

@@ -448,6 +448,11 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
             out.push_back(line);
             line = std::string(13, ' ');
           }
+          // The rod of a cylinder: the couple its slide passes to the guide.
+          if (const auto couple = report_detail::SlideCoupleOf(r, false, at.vector, language); couple && H == 2) {
+            out.push_back(line + hinge(couple->name, couple->texts, true));
+            line = std::string(13, ' ');
+          }
         },
         [&](int, const CONTUR&) {
           if (F == 0) out.push_back(R);

@@ -245,6 +245,17 @@ bool PinComputed(const ReportRun& r, bool alt, const SharedPin& pin) {
                      [&](const PinShare& s) { return ReactionComputed(r, alt, s.vector, s.hinge); });
 }
 
+std::optional<SlideCoupleRow> SlideCoupleOf(const ReportRun& r, bool alt, int vector, int language) {
+  if (!IsModelVector(vector)) return std::nullopt;
+  const EngineState& st = r.ctx.State();
+  const EngineState::SlideCouple& couple = (alt ? st.AltSlideCouples : st.SlideCouples)[vector];
+  if (!IsModelVector(couple.guide)) return std::nullopt;
+  const ED_IZM& u = r.m.Units;
+  return SlideCoupleRow{
+      "M" + ReactionSubscript(couple.guide, vector),
+      {FormatByQuantity(u, 7, couple.value * MomentUnitFactor(u), '.') + " " + MomentUnitName(u, language), "", ""}};
+}
+
 std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language) {
   if (t) return CFormat(" | %12s | %12s  |", t->size, t->alpha) + (spatial ? CFormat(" %12s  |", t->beta) : "");
   const std::string text = LangText(language, 3809);
@@ -690,6 +701,12 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
       o.Put(r.Bars("| " + ReactionName(at.vector, at.Neighbour(h)) +
                    report_detail::ReactionCells(computed ? &t : nullptr, spatial, r.csv, kFileReportLanguage)));
       if (h == 0) o.Put("\n" + r.NoPositionNorContourCells());
+    }
+    // The rod of a cylinder: the couple its slide passes to the guide.
+    if (const auto couple = report_detail::SlideCoupleOf(r, alt != nullptr, at.vector, kFileReportLanguage)) {
+      o.Put("\n" + r.NoPositionNorContourCells());
+      o.Put(r.Bars("| " + couple->name +
+                   report_detail::ReactionCells(&couple->texts, spatial, r.csv, kFileReportLanguage)));
     }
   });
 }

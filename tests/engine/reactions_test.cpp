@@ -1807,7 +1807,12 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
           ExpectForce(rig, mt, 4, 0, -rob, "frame at O_B", pos);
           ExpectForce(rig, mt, 4, 1, -roa, "frame at O_A", pos);
         }
-        EXPECT_NEAR(rig.ctx->State().SlideCouples[2], x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "couple at " << pos;
+        for (const EngineState::SlideCouple* couples :
+             {rig.ctx->State().SlideCouples, rig.ctx->State().AltSlideCouples}) {
+          EXPECT_EQ(couples[2].guide, 3) << "position " << pos;
+          EXPECT_NEAR(couples[2].value, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "couple at " << pos;
+          EXPECT_EQ(couples[3].guide, 0) << "position " << pos;
+        }
         const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
         EXPECT_NEAR(balancing, x[8], 1e-8 * (std::fabs(x[8]) + 1)) << "position " << pos;
       }
