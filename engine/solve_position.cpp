@@ -506,6 +506,86 @@ bool SolveOneContour(SolveContext& ctx, MODEL& model, int c, Vector* table, cons
   return planarWithoutLinks;
 }
 
+// The intermediate model whose arguments are applied to the solution (stepping the solve, or
+// over the main positions by the passes that apply them), or null.
+MODEL* AppliedIntermediateModel(const SolveContext& ctx, const MODEL& model) {
+  MODEL* intermediate = ctx.IntermediateModel;
+  return ctx.Settings.UseIntermediateArgs == 1 && intermediate != nullptr && intermediate != &model ? intermediate
+                                                                                                    : nullptr;
+}
+
+// ---- Constant parameters ------------------------------------------------------------------
+
+// The parameters a solve sets at every position, one bit per parameter of each vector.
+struct SetParameters {
+  unsigned char bits[kVectorTableSize] = {};
+
+  void Add(int v, int k) {
+    if (InVectorTable(v) && IsVectorParam(k)) bits[v] = static_cast<unsigned char>(bits[v] | 1u << k);
+  }
+  bool Has(int v, int k) const { return (bits[v] >> k & 1u) != 0; }
+};
+
+// What the arguments of `m` drive: the value, rate or acceleration (kinds 0-8) or the link
+// coefficient (kinds 9-11) of a parameter.
+void AddDriven(SetParameters& set, const MODEL& m) {
+  const int count = ClampCount(m.ArgCount, kModelArgCount);
+  for (int i = 0; i < count; ++i) {
+    const Arg& a = m.Args[i];
+    if (IsModelVector(a.VectorNo) && a.ParamKind >= 0 && a.ParamKind <= 11) set.Add(a.VectorNo, a.ParamKind % 3);
+  }
+}
+
+// A parameter of the contours' vectors, and of the vectors their links take their sources from,
+// that is no unknown of a contour solved, no argument drives and no link computes keeps its
+// value: its rate and acceleration are 0 at every position, whatever the table held from its
+// file or from a role the vector had before the model was edited (a slider's length made a
+// frame vector), so that no such rate enters the rates of the parameters solved. A solve never
+// gives such a parameter a rate, so a table a solve left keeps them at 0; the tables a solve
+// starts from otherwise are made so here (see TakeWalkStateBefore, SolveContoursOnly).
+void ZeroConstantRates(const SolveContext& ctx, const MODEL& model, Vector* table) {
+  SetParameters set;
+  AddDriven(set, model);
+  if (const MODEL* intermediate = AppliedIntermediateModel(ctx, model)) AddDriven(set, *intermediate);
+  bool seen[kVectorTableSize] = {};
+  int read[kVectorTableSize];
+  int count = 0;
+  auto reads = [&](int v) {
+    if (IsModelVector(v) && !seen[v]) {
+      seen[v] = true;
+      read[count++] = v;
+    }
+  };
+  const int n = ClampCount(model.ContourCount, kModelContourCount);
+  for (int i = 0; i < n; ++i) {
+    const int c = model.ContourOrder[i];
+    if (c < 1 || c > kMaxContourNumber) continue;
+    // The angle sweep solves the next contour record with its own.
+    const int last = model.Contours[c].TypeCode == 5 && c < kMaxContourNumber ? c + 1 : c;
+    for (int r = c; r <= last; ++r) {
+      const CONTUR& C = model.Contours[r];
+      for (int s = 0; s < kUnknownSlotCount; ++s) set.Add(C.UnknownVector[s], C.UnknownKind[s]);
+      const int listed = ClampCount(C.VectorCount, kContourVectorMax);
+      for (int j = 0; j < listed; ++j) reads(C.Vectors[j]);
+    }
+  }
+  // The list grows by the links' sources as it is walked.
+  for (int i = 0; i < count; ++i) {
+    Vector& vec = table[read[i]];
+    for (int k = 0; k < 3; ++k) {
+      const int q = vec.LinkSourceParam[k];
+      if (IsVectorParam(q)) {
+        reads(vec.LinkSource[k]);
+      } else if (q == kLinkParamNone && !set.Has(read[i], k)) {
+        vec.Rate[k] = 0.0;
+        vec.Accel[k] = 0.0;
+      }
+    }
+  }
+}
+
+// ---- The contours -------------------------------------------------------------------------
+
 void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args, Pass pass,
                    int& lastStatusContour) {
   // A contour whose start no contour solved before it places is not solved: nothing fixes it
@@ -641,14 +721,6 @@ namespace {
 // Who solves in the run.
 SolveSource SourceOf(SolveContext& ctx) { return {&ctx.Series(), ctx.Series().SeriesFilesGeneration()}; }
 
-// The intermediate model whose arguments are applied to the solution (stepping the solve, or
-// over the main positions by the passes that apply them), or null.
-MODEL* AppliedIntermediateModel(const SolveContext& ctx, const MODEL& model) {
-  MODEL* intermediate = ctx.IntermediateModel;
-  return ctx.Settings.UseIntermediateArgs == 1 && intermediate != nullptr && intermediate != &model ? intermediate
-                                                                                                    : nullptr;
-}
-
 // The steps of the walk within a position: the intermediate positions when they step the
 // solve, else 1.
 int StepsPerPosition(const MODEL* stepping) {
@@ -690,6 +762,9 @@ void TakeWalkStateBefore(SolveContext& ctx, MODEL& model, MODEL* stepping, MODEL
   }
   const int from = history.KeptBefore(step.index);
   history.Restore(from, table);
+  // The walk's origin is the table as the model came (its file's rates), and the solves go on
+  // from what is restored here: the constant parameters' rates are made 0 once, here.
+  ZeroConstantRates(ctx, model, table);
   if (from + 1 >= step.index) return;
   DocumentHost* const host = ctx.Host;
   RunProblems problems;
@@ -782,6 +857,7 @@ void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table) {
   st.dt = ctx.State().SolvedTimeStep;
   st.dA = ctx.State().SolvedArgumentStep;
   int statusContour = 0;
+  ZeroConstantRates(ctx, model, table);
   SolveContours(ctx, model, table, st, ClampCount(model.ArgCount, kModelArgCount), model.Args, Pass::ContoursOnly,
                 statusContour);
 }

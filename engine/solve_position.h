@@ -21,6 +21,8 @@
 // Solves `model` at model.CurrentPosition (and, with the intermediate positions, at the
 // intermediate model's position) on its vector table `table` (501 records), as the ascending
 // walk of the cycle leaves it there.
+// A parameter of the vectors it reads that no unknown, argument or link sets is constant: its
+// rate and acceleration are 0, whatever the table held before.
 // Returns whether the position was computed: false when an argument or the time could not
 // be read at the position (a problem of the run; the contours are then not closed, so
 // nothing is shown as this position's values). Contours that cannot be closed are reported
@@ -36,9 +38,9 @@ bool TableHoldsCurrentPosition(SolveContext& ctx, MODEL& model, const Vector* ta
 // cycle, or null when the intermediate arguments do not drive the solve.
 MODEL* SteppingIntermediateModel(const SolveContext& ctx, const MODEL& model);
 
-// Closes the contours of the current position again without touching arguments or rates,
-// for callers that changed vector values themselves; the steps are those SolvePosition took
-// for the position last solved.
+// Closes the contours of the current position again without touching arguments or rates (but
+// for the zero rates of the constant parameters, as SolvePosition), for callers that changed
+// vector values themselves; the steps are those SolvePosition took for the position last solved.
 void SolveContoursOnly(SolveContext& ctx, MODEL& model, Vector* table);
 
 // Notes every contour of the solving order whose Failure record says it did not close as a

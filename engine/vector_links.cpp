@@ -26,9 +26,14 @@ bool LinkSourceOf(const Vector* table, int v, int k, int& s, int& q) {
 }
 
 // Gear ratio c between two angles, incremental: the target turns by the source's increment
-// since its last evaluation divided by c. Returns false for a ratio too small to divide by.
+// since its last evaluation divided by c. Its rate and acceleration are the source's over c at
+// every evaluation, also while the source rests at 0 and the target keeps its angle (a train
+// driven from a crank that starts at 0 turns at its first position too). Returns false for a
+// ratio too small to divide by.
 bool EvaluateGear(Vector& L, int k, int q, Real sq, Real sRate, Real sAcc, Real c) {
   if (!(std::fabs(double(c)) > 1e-5)) return false;  // the double threshold, so 0.00001 is refused
+  L.Rate[k] = double(sRate / c);
+  L.Accel[k] = double(sAcc / c);
   Real p = L.LinkPrevSource[q];
   const Real old = L.Value[k];
   if (std::fabs(sq) < 1e-7L) {
@@ -46,8 +51,6 @@ bool EvaluateGear(Vector& L, int k, int q, Real sq, Real sRate, Real sAcc, Real 
   }
   L.Value[k] = double(value);
   L.LinkPrevSource[q] = double(sq);
-  L.Rate[k] = double(sRate / c);
-  L.Accel[k] = double(sAcc / c);
   return true;
 }
 

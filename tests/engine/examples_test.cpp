@@ -84,6 +84,23 @@ void CrankSliderMotion(double th, Motion& rod, Motion& slider) {
   slider = {x, vx, accx};
 }
 
+// The crank-slider with its slider held at x, so that B = (x, offset) is a fixed point the rod
+// slides through: the rod is v = B - A, of length |v| and angle atan2(v), with v' = -A' and
+// v'' = -A'' (the crank at constant speed).
+void HeldSliderMotion(double th, double x, Motion& length, Motion& angle) {
+  const double a = kCsCrank, w = kExampleOmega;
+  const double vx = x - a * std::cos(th), vy = kCsOffset - a * std::sin(th);
+  const double dx = a * w * std::sin(th), dy = -a * w * std::cos(th);
+  const double ddx = a * w * w * std::cos(th), ddy = a * w * w * std::sin(th);
+  const double r2 = vx * vx + vy * vy, r = std::sqrt(r2);
+  const double rd = (vx * dx + vy * dy) / r;
+  const double rdd = (dx * dx + dy * dy + vx * ddx + vy * ddy - rd * rd) / r;
+  const double ad = (vx * dy - vy * dx) / r2;
+  const double add = (vx * ddy - vy * ddx) / r2 - 2 * ad * rd / r;
+  length = {r, rd, rdd};
+  angle = {std::atan2(vy, vx), ad, add};
+}
+
 // |got - want| <= 1e-9 max(|want|, scale); angles compared modulo a whole turn.
 void ExpectNear(double got, double want, double scale, const std::string& what, int k) {
   EXPECT_LE(std::fabs(got - want), 1e-9 * std::max(std::fabs(want), scale))
@@ -106,12 +123,17 @@ TEST(ExampleClosedForms, RatesAndAccelerationsAgreeWithCentralDifferences) {
       EXPECT_NEAR(std::remainder(p[u].value - q[u].value, kTwoPi) / (2 * h), m[u].rate, 1e-5 * kExampleOmega) << t;
       EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kExampleOmega * kExampleOmega) << t;
     }
-    CrankSliderMotion(kExampleOmega * t, m[0], m[1]);
-    CrankSliderMotion(kExampleOmega * (t + h), p[0], p[1]);
-    CrankSliderMotion(kExampleOmega * (t - h), q[0], q[1]);
-    for (int u = 0; u < 2; ++u) {
-      EXPECT_NEAR((p[u].value - q[u].value) / (2 * h), m[u].rate, 1e-5 * kExampleOmega) << t;
-      EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kExampleOmega * kExampleOmega) << t;
+    using MotionAt = void (*)(double th, Motion& first, Motion& second);
+    const MotionAt crankSliders[] = {
+        CrankSliderMotion, [](double th, Motion& length, Motion& angle) { HeldSliderMotion(th, 0.45, length, angle); }};
+    for (MotionAt motion : crankSliders) {
+      motion(kExampleOmega * t, m[0], m[1]);
+      motion(kExampleOmega * (t + h), p[0], p[1]);
+      motion(kExampleOmega * (t - h), q[0], q[1]);
+      for (int u = 0; u < 2; ++u) {
+        EXPECT_NEAR((p[u].value - q[u].value) / (2 * h), m[u].rate, 1e-5 * kExampleOmega) << t;
+        EXPECT_NEAR((p[u].rate - q[u].rate) / (2 * h), m[u].accel, 1e-5 * kExampleOmega * kExampleOmega) << t;
+      }
     }
   }
 }
@@ -251,6 +273,50 @@ TEST(ExampleFolders, CrankSliderCycleMatchesTheClosedForm) {
     ExpectNear(table[2].Value[0], kCsRod, kCsRod, "rod length", k);
     ExpectAngle(table[4].Value[1], kPi, "slider direction", k);
   });
+}
+
+// The example crank-slider edited so that its slider is held: the contour's unknowns moved
+// from the slider's position and the rod's angle (r4, alpha2) to the rod's length and angle
+// (r2, alpha2), so vector 4 is a frame vector of the length it was saved with and the rod
+// slides through the fixed point B. The vector table the example was saved with holds the
+// slider's velocity and acceleration in vector 4's record; they are no longer of anything that
+// moves: 0 from the first position on, and the rod's rates those of the closed form.
+TEST(ExampleFolders, CrankSliderWithItsSliderHeldKeepsNoRateOfTheSlider) {
+  ProgramScope scope;
+  OpenExampleCopy(scope, "crank_slider");
+  ModelDocument& doc = scope.Doc();
+  Vector* table = doc.VectorTable();
+  ASSERT_GT(std::fabs(table[4].Rate[0]), 0.01) << "the example's table holds the slider's velocity";
+  ASSERT_GT(std::fabs(table[4].Accel[0]), 1.0) << "the example's table holds the slider's acceleration";
+  CONTUR& c = doc.Model.Contours[1];
+  c.UnknownVector[0] = 2;
+  c.UnknownKind[0] = 0;
+  c.UnknownVector[1] = 2;
+  c.UnknownKind[1] = 1;
+  ClassifyContour(c, 0);
+  ASSERT_EQ(c.TypeCode, 1);
+  const double held = table[4].Value[0];
+  ASSERT_TRUE(FillModelSeries(doc.Series(), doc.Model));
+  SolveContext ctx(doc);
+  for (int k = 0; k < kExamplePositions; ++k) {
+    ASSERT_NO_FATAL_FAILURE(SolveAt(ctx, doc, k));
+    ASSERT_EQ(c.Failure.Broken, 0) << "contour open at position " << k;
+    ExpectCrankDriven(table, k);
+    Motion length, angle;
+    HeldSliderMotion(kExampleOmega * TimeAt(k), held, length, angle);
+    ExpectNear(table[2].Value[0], length.value, kCsRod, "rod length", k);
+    ExpectAngle(table[2].Value[1], angle.value, "rod angle", k);
+    ExpectNear(table[2].Rate[0], length.rate, kCsCrank * kExampleOmega, "rod length rate", k);
+    ExpectNear(table[2].Rate[1], angle.rate, kExampleOmega, "rod rate", k);
+    ExpectNear(table[2].Accel[0], length.accel, kCsCrank * kExampleOmega * kExampleOmega, "rod length acceleration", k);
+    ExpectNear(table[2].Accel[1], angle.accel, kExampleOmega * kExampleOmega, "rod acceleration", k);
+    EXPECT_EQ(double(table[4].Value[0]), held) << k;
+    for (int p = 0; p < 3; ++p) {
+      EXPECT_EQ(double(table[4].Rate[p]), 0.0) << "parameter " << p << " at position " << k;
+      EXPECT_EQ(double(table[4].Accel[p]), 0.0) << "parameter " << p << " at position " << k;
+    }
+  }
+  EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
 }
 
 class ExampleFolderFiles : public ::testing::TestWithParam<const char*> {};

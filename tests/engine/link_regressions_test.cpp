@@ -385,6 +385,59 @@ TEST(LinkCycles, OffsetBodyOfAClosingVectorCloses) {
   EXPECT_GT(closed, n / 2);
 }
 
+// A train of two gears in series (2.alpha = 1.alpha / 2, then 3.alpha = 2.alpha / -3) driven
+// from a crank whose angle starts at 0, closed by vector 4 (length and angle unknown). At the
+// first position the crank's angle and the wheels' are all 0, so the wheels do not turn yet;
+// their rates and accelerations are still the crank's over the ratios, and the closing
+// vector's rates, which the wheels' rates feed, follow the closed form there as everywhere.
+TEST(LinkCycles, GearTrainTurnsAtItsSourcesRateOverTheRatioFromTheFirstPosition) {
+  MemorySeriesScope scope;
+  const int n = 37;
+  constexpr double eps = 3.0;  // the crank speeds up: the wheels' accelerations are not 0
+  auto phi = [](double t) { return kW * t + 0.5 * eps * t * t; };
+  auto phiRate = [](double t) { return kW + eps * t; };
+  Mechanism m(n, kT);
+  const double r[3] = {1.0, 0.5, 0.3};
+  m.SetVector(1, r[0], 0.0);
+  m.SetVector(2, r[1], 0.0);
+  m.SetVector(3, r[2], 0.0);
+  m.SetVector(4, r[0] + r[1] + r[2], kPi);
+  m.AddArg(1, 1, phi);
+  m.AddArg(1, 4, phiRate);
+  m.AddArg(1, 7, [](double) { return eps; });
+  Link(m, 2, 1, 1, 1, LinkGear, 2.0);
+  Link(m, 3, 1, 2, 1, LinkGear, -3.0);
+  m.AddContour(1, {1, 2, 3, 4}, 4, 0, 4, 1, 1);
+  const double ratio[3] = {1.0, 2.0, -6.0};  // of each member to the crank
+  for (int k = 0; k < n; ++k) {
+    ASSERT_TRUE(m.Solve(k));
+    ASSERT_EQ(m.model->Contours[1].Failure.Broken, 0) << k;
+    const double t = m.Time(k);
+    // P = r1 e(th1) + r2 e(th2) + r3 e(th3) with its derivatives; vector 4 is -P.
+    double px = 0, py = 0, vx = 0, vy = 0, ax = 0, ay = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double th = phi(t) / ratio[i], w = phiRate(t) / ratio[i], e = eps / ratio[i];
+      const int v = i + 1;
+      EXPECT_NEAR(AngleDiff(m[v].Value[1], th), 0, 1e-12) << "vector " << v << " at position " << k;
+      EXPECT_NEAR(m[v].Rate[1], w, 1e-12) << "vector " << v << " at position " << k;
+      EXPECT_NEAR(m[v].Accel[1], e, 1e-12) << "vector " << v << " at position " << k;
+      const double c = std::cos(th), s = std::sin(th);
+      px += r[i] * c, py += r[i] * s;
+      vx -= r[i] * w * s, vy += r[i] * w * c;
+      ax += r[i] * (-e * s - w * w * c), ay += r[i] * (e * c - w * w * s);
+    }
+    const double p2 = px * px + py * py;
+    const double omega = (px * vy - py * vx) / p2;
+    const double epsilon = (px * ay - py * ax) / p2 - 2 * omega * (px * vx + py * vy) / p2;
+    EXPECT_NEAR(m[4].Value[0], std::sqrt(p2), 1e-12) << k;
+    EXPECT_NEAR(m[4].Rate[1], omega, 1e-9) << k;
+    EXPECT_NEAR(m[4].Accel[1], epsilon, 1e-8) << k;
+    if (k == 0) {
+      EXPECT_NEAR(m[4].Rate[1], 4 * kPi / 3, 1e-12);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -10,12 +10,16 @@
 
 #include "engine/engine_state.h"
 #include "engine/planar_solvers.h"
+#include "engine/vector_links.h"
 #include "engine_test_support.h"
 #include "model/document_host.h"
 #include "model/pi.h"
+#include "tests/support/four_bar_closed_form.h"
 #include "texts/lang_text.h"
 
 using enginetest::AngleDiff;
+using enginetest::FourBarSample;
+using enginetest::Link;
 using enginetest::Mechanism;
 using enginetest::MemorySeriesScope;
 using enginetest::ReadMemorySeries;
@@ -113,6 +117,54 @@ TEST(Arguments, RateAndAccelerationKindsSetTheirParameter) {
   m.Solve(0);
   EXPECT_DOUBLE_EQ(m[4].Rate[0], 0.25);
   EXPECT_DOUBLE_EQ(m[4].Accel[1], -3.0);
+}
+
+// A parameter nothing of the solve sets (no unknown of a contour, no argument, no link) keeps
+// its value: its rate and acceleration are 0 at every position, whatever its record held before
+// (from a file, from a role the vector had before the model was edited, or written in between),
+// and they do not enter the rates solved. The four-bar's lengths and frame hold such rates, and
+// so does vector 6, outside the contour, whose angle the frame's angle follows through a link.
+TEST(Contours, ConstantParametersHaveNoRatesWhateverTheTableHeld) {
+  MemorySeriesScope scope;
+  const FourBarSample fb(9, 1.0);
+  Mechanism m = fb.Build(1, 1);
+  m.SetVector(6, 1.0, 0.0);
+  Link(m, 4, 1, 6, 1, LinkPlus, kPi);
+  const std::vector<std::pair<int, int>> constant = {{1, 0}, {1, 2}, {2, 0}, {2, 2}, {3, 0}, {3, 2},
+                                                     {4, 0}, {4, 1}, {4, 2}, {6, 0}, {6, 1}, {6, 2}};
+  auto writeRates = [&] {
+    for (auto [v, p] : constant) {
+      m.table[v].Rate[p] = 0.7 + v;
+      m.table[v].Accel[p] = -5.0 - p;
+    }
+  };
+  auto expectNoRates = [&](const std::string& where) {
+    for (auto [v, p] : constant) {
+      EXPECT_EQ(double(m[v].Rate[p]), 0.0) << "vector " << v << " parameter " << p << where;
+      EXPECT_EQ(double(m[v].Accel[p]), 0.0) << "vector " << v << " parameter " << p << where;
+    }
+  };
+  // The rates held before the cycle, then written again before every position.
+  writeRates();
+  for (bool everyPosition : {false, true}) {
+    for (int k = 0; k < fb.positions; ++k) {
+      if (everyPosition) writeRates();
+      ASSERT_TRUE(m.Solve(k));
+      ASSERT_EQ(m.model->Contours[1].Failure.Broken, 0) << k;
+      expectNoRates(" at position " + std::to_string(k));
+      velt_test::Motion coupler, rocker;
+      velt_test::FourBarMotion(fb.a, fb.b, fb.c, fb.d, fb.omega, fb.Theta(m.Time(k)), coupler, rocker);
+      EXPECT_NEAR(m[2].Rate[1], coupler.rate, 1e-9 * fb.omega) << k;
+      EXPECT_NEAR(m[3].Rate[1], rocker.rate, 1e-9 * fb.omega) << k;
+      EXPECT_NEAR(m[2].Accel[1], coupler.accel, 1e-9 * fb.omega * fb.omega) << k;
+      EXPECT_NEAR(m[3].Accel[1], rocker.accel, 1e-9 * fb.omega * fb.omega) << k;
+    }
+  }
+  // The contours closed alone, after a caller turned the crank itself, go by the same rule.
+  writeRates();
+  m.table[1].Value[1] += 0.1;
+  SolveContoursOnly(*m.ctx, *m.model, m.table.data());
+  expectNoRates(" solved alone");
 }
 
 TEST(Contours, TypeFiveNumberedFortyNineIsRefused) {

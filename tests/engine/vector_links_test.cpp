@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0, 0}},
         LinkCase{"GearOnALengthDoesNothing", 5, 0, 1, 2, {1, 1, 1}, 1, {4, 5, 6}, 1, true, {4, 5, 6}},
         LinkCase{"GearWithZeroRatioRefused", 5, 1, 1, 0, {1, 1, 1}, 1, {4, 5, 6}, 1, false, {0, 0, 0}},
+        // A source at 0 that was 0 before: the target does not turn, yet takes the rates.
+        LinkCase{"GearFromAResting0TakesTheRates", 5, 1, 1, 2, {0, 1, -3}, 1, {4, 5, 6}, 0, true, {4, 0.5, -1.5}},
         LinkCase{"AddAccumulates", 6, 1, 1, -0.1, {0.5, 0.2, 0.3}, 1, {1.0, 1.0, 1.0}, 0, true, {1.6, 1.2, 1.3}},
         LinkCase{"RemoveAccumulates", 7, 1, 1, 0.1, {0.5, 0.2, 0.3}, 1, {1.0, 1.0, 1.0}, 0, true, {0.4, 0.8, 0.7}},
         LinkCase{"MirrorAboutC", 8, 1, 1, 0.5, {0.2, 0.3, 0.4}, 1, {0, 0, 0}, 0, true, {0.8, -0.3, -0.4}},
