@@ -1008,28 +1008,33 @@ struct SolvedSixBar {
     c.Start[0] = ground.x, c.Start[1] = ground.y, c.Start[2] = 0;
   }
 
-  // The Stephenson's second loop written the other way round, O_A -> O_7 -> D -> C -> A -> O_A:
-  // frame 9, the output 10 (O_7 -> D) and the second coupler 11 (D -> C) with their angles
+  // The second loop written the other way round. The Stephenson's, O_A -> O_7 -> D -> C -> A ->
+  // O_A: frame 9, the output 10 (O_7 -> D) and the second coupler 11 (D -> C) with their angles
   // unknown, the coupler's arm 12 (C -> A, alpha12 = alpha2 + 30 deg + 180 deg) and the crank
-  // again as 13 (A -> O_A, alpha13 = alpha1 + 180 deg). The arm and the crank follow the group
-  // instead of leading into it. The loads of vectors 5, 6 and 7 move to the vectors that stand
-  // for their links, taken from the other end; vectors 5 to 8 leave the model. The list starts
-  // at place `place`: 0 at O_A, 1 at O_7, 4 at A (the end of the crank, vector 1).
+  // again as 13 (A -> O_A, alpha13 = alpha1 + 180 deg). The Watt II's, O_B -> O_7 -> D -> C ->
+  // O_B: frame 9, 10 and 11 as before and the rocker's arm 12 (C -> O_B, alpha12 = alpha3 -
+  // 20 deg + 180 deg). The arm (and the crank) follow the group instead of leading into it. The
+  // loads of vectors 5, 6 and 7 move to the vectors that stand for their links, taken from the
+  // other end; vectors 5 to 8 leave the model. The list starts at place `place`: 0 at the first
+  // ground pivot (O_A or O_B), 1 at O_7, 4 at A (the end of the crank, vector 1).
   void WriteSecondLoopBackwards(int place) {
+    const bool watt = kind == Six::WattII;
     enginetest::Mechanism& m = mech;
-    const V2 toO7 = O7;
+    const V2 from = watt ? OB : V2{};
+    const V2 toO7 = O7 - from;
     m.SetVector(9, std::hypot(toO7.x, toO7.y), std::atan2(toO7.y, toO7.x));
     m.SetVector(10, c2, kPi - 1.0);
     m.SetVector(11, b2, kPi + 1.0);
     m.SetVector(12, arm, 0);
     m.SetVector(13, a, kPi);
-    enginetest::Link(m, 12, 1, 2, 1, LinkPlus, armAngle + kPi);
+    enginetest::Link(m, 12, 1, host, 1, LinkPlus, armAngle + kPi);
     enginetest::Link(m, 13, 1, 1, 1, LinkPlus, kPi);
-    CONTUR& second = m.AddContour(2, {9, 10, 11, 12, 13}, 10, 1, 11, 1, 4, 2);
-    std::rotate(second.Vectors, second.Vectors + place, second.Vectors + 5);
+    CONTUR& second = watt ? m.AddContour(2, {9, 10, 11, 12}, 10, 1, 11, 1, 4, 2)
+                          : m.AddContour(2, {9, 10, 11, 12, 13}, 10, 1, 11, 1, 4, 2);
+    std::rotate(second.Vectors, second.Vectors + place, second.Vectors + second.VectorCount);
     second.StartMode = place == 4 ? 1 : 0;
     second.StartVector = place == 4 ? 1 : 0;
-    const V2 start = place == 1 ? O7 : V2{};
+    const V2 start = place == 1 ? O7 : from;
     second.Start[0] = start.x, second.Start[1] = start.y, second.Start[2] = 0;
     // A point at r, off from a vector's start, taken from the vector's end by the vector
     // turned round.
@@ -1630,19 +1635,25 @@ TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
   EXPECT_TRUE(notes(0).empty());
 }
 
-// The Stephenson's second loop written the other way round, from either ground pivot and from
-// the crank's end: the coupler's arm and the crank follow the dyad in the list, so the force of
-// the dyad at C reaches the coupler through its arm and the crank through the pin A. Every
-// moving body's entries at each of its pins add up to the textbook's force on that body there,
-// in both methods, at every position; the methods agree entry by entry, and the balancing
-// moment is the driving torque.
-TEST(Reactions, StephensonWithItsSecondLoopWrittenBackwardsCarriesTheDyadsLoads) {
-  // The moving bodies of the model, by the vectors that stand for them: the crank, the coupler
-  // with its arm, the rocker, the second coupler and the output.
-  const std::vector<std::vector<int>> bodies = {{1, 13}, {2, 12}, {3}, {11}, {10}};
-  for (int place : {0, 1, 4}) {
-    SCOPED_TRACE("second loop listed from place " + std::to_string(place) + " of 9 10 11 12 13");
-    SolvedSixBar six(Six::Stephenson);
+// The six-bars' second loops written the other way round, from either ground pivot and (the
+// Stephenson's) from the crank's end: the arm fixed to the coupler or to the rocker, and the
+// Stephenson's crank, follow the dyad in the list, so the force of the dyad at C reaches the
+// arm's link through the arm, and the crank through the pin A. Every moving body's entries at
+// each of its pins add up to the textbook's force on that body there, in both methods, at every
+// position; the methods agree entry by entry, and the balancing moment is the driving torque.
+TEST(Reactions, SixBarsWithTheirSecondLoopWrittenBackwardsCarryTheDyadsLoads) {
+  const std::pair<Six, int> cases[] = {
+      {Six::Stephenson, 0}, {Six::Stephenson, 1}, {Six::Stephenson, 4}, {Six::WattII, 0}, {Six::WattII, 1}};
+  for (const auto& [kind, place] : cases) {
+    const bool watt = kind == Six::WattII;
+    SCOPED_TRACE(std::string(watt ? "Watt II" : "Stephenson") + ", second loop listed from place " +
+                 std::to_string(place) + " of 9 10 11 12" + (watt ? "" : " 13"));
+    // The moving bodies of the model, by the vectors that stand for them: the crank, the coupler,
+    // the rocker (the arm with one of them), the second coupler and the output.
+    const std::vector<std::vector<int>> bodies = watt
+                                                     ? std::vector<std::vector<int>>{{1}, {2}, {3, 12}, {11}, {10}}
+                                                     : std::vector<std::vector<int>>{{1, 13}, {2, 12}, {3}, {11}, {10}};
+    SolvedSixBar six(kind);
     six.WriteSecondLoopBackwards(place);
     const Vector* table = six.mech.table.data();
     const EngineState& st = six.mech.ctx->State();
@@ -1658,14 +1669,16 @@ TEST(Reactions, StephensonWithItsSecondLoopWrittenBackwardsCarriesTheDyadsLoads)
       SixBarEntries(six, s, torque, shared);  // for the torque
       LinkLoad l[8];
       for (int v : {1, 2, 3, 5, 6, 7}) l[v] = six.LoadsOf(s, v);
-      const std::vector<LinkLoad> loads = {l[1], Sum(l[2], l[5]), l[3], l[6], l[7]};
-      const std::vector<Pin> pins = {{-1, 0, {0, 0}}, {0, 1, s.A.p}, {1, 2, s.B.p},  {-1, 2, six.OB},
-                                     {1, 3, s.C.p},   {3, 4, s.D.p}, {-1, 4, six.O7}};
+      std::vector<LinkLoad> loads = {l[1], l[2], l[3], l[6], l[7]};
+      loads[six.host - 1] = Sum(loads[six.host - 1], l[5]);
+      const std::vector<Pin> pins = {{-1, 0, {0, 0}},          {0, 1, s.A.p}, {1, 2, s.B.p},  {-1, 2, six.OB},
+                                     {six.host - 1, 3, s.C.p}, {3, 4, s.D.p}, {-1, 4, six.O7}};
       const PinForces x = SolveBodies(loads, pins, 0);
       // The ends of the model's moving vectors.
+      const V2 armEnd = watt ? six.OB : s.A.p;
       const std::pair<int, std::pair<V2, V2>> ends[] = {
-          {1, {{0, 0}, s.A.p}}, {2, {s.A.p, s.B.p}},  {3, {s.B.p, six.OB}}, {10, {six.O7, s.D.p}},
-          {11, {s.D.p, s.C.p}}, {12, {s.C.p, s.A.p}}, {13, {s.A.p, {0, 0}}}};
+          {1, {{0, 0}, s.A.p}}, {2, {s.A.p, s.B.p}},   {3, {s.B.p, six.OB}}, {10, {six.O7, s.D.p}},
+          {11, {s.D.p, s.C.p}}, {12, {s.C.p, armEnd}}, {13, {s.A.p, {0, 0}}}};
       for (Method m : kMethods) {
         for (std::size_t p = 0; p < pins.size(); ++p) {
           for (int side = 0; side < 2; ++side) {

@@ -186,7 +186,7 @@ TEST_F(WholeFile, WhatLiesAtTheTemporaryNameIsNeitherWrittenNorRemoved) {
 }
 
 // The temporary files (and links of a temporary name) in the folders, by name.
-std::vector<std::string> Temporaries(const std::vector<fs::path>& folders) {
+std::vector<std::string> TemporaryNamesIn(const std::vector<fs::path>& folders) {
   std::vector<std::string> found;
   for (const fs::path& folder : folders)
     for (const auto& e : fs::directory_iterator(folder))
@@ -269,7 +269,7 @@ TEST(WriteOver, LinksModesReadOnlyFilesAndStaleTemporaries) {
   const auto killedTwice = [](const Place& p) {
     KillAWriteOf(p.file);
     KillAWriteOf(p.file);
-    EXPECT_EQ(Temporaries({p.dir, p.shared}).size(), 2u) << "the killed writes left no temporary file";
+    EXPECT_EQ(TemporaryNamesIn({p.dir, p.shared}).size(), 2u) << "the killed writes left no temporary file";
   };
   const struct {
     const char* what;
@@ -347,7 +347,7 @@ TEST(WriteOver, LinksModesReadOnlyFilesAndStaleTemporaries) {
       }
       EXPECT_EQ(fs::is_symlink(p.file), c.link);
       EXPECT_EQ(Mode(written), *c.mode ? c.mode : CreatedMode());
-      EXPECT_EQ(Temporaries({p.dir, p.shared}), c.stay);
+      EXPECT_EQ(TemporaryNamesIn({p.dir, p.shared}), c.stay);
     }
   }
 }
@@ -383,7 +383,7 @@ TEST(WriteOver, ASaveThroughALinkIsFinishedThereAndNeverWritesThroughATemporaryN
   EXPECT_EQ(RecoverFolder(dir, 1), RecoveryResult::Finished);
   EXPECT_EQ(velt_test::ReadFileText(shared / "report.txt"), "new");
   EXPECT_TRUE(fs::is_symlink(dir / "report.txt"));
-  EXPECT_EQ(Temporaries({dir, shared}), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryNamesIn({dir, shared}), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(dir / kSaveJournalName));
 }
 
@@ -395,10 +395,10 @@ TEST_F(WholeFile, AWriterStillWritingKeepsItsTemporaryFile) {
   ASSERT_TRUE(WriteFileReplacing(file_, "fast", 4));
   EXPECT_EQ(velt_test::ReadFileText(file_), "fast");
   RecoverFolder(dir_.path(), 1);
-  EXPECT_EQ(Temporaries({dir_.path()}).size(), 1u);
+  EXPECT_EQ(TemporaryNamesIn({dir_.path()}).size(), 1u);
   ASSERT_TRUE(slow.Commit());
   EXPECT_EQ(velt_test::ReadFileText(file_), "slow");
-  EXPECT_EQ(Temporaries({dir_.path()}), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryNamesIn({dir_.path()}), std::vector<std::string>{});
 }
 
 }  // namespace
