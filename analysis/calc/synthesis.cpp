@@ -38,7 +38,7 @@ namespace {
 
 // Model quantity of kinds 1-9 (shared by parameters and criteria) and the link coefficients
 // of parameter kinds 10-12; out-of-range numbers read 0 and write nothing.
-double QuantityGet(ModelDocument& doc, int kind, int vectorNo, int element) {
+double QuantityGet(const ModelDocument& doc, int kind, int vectorNo, int element) {
   const MODEL& m = doc.Model;
   if (kind == 8 || kind == 9) {
     if (element < 0 || element > 3) return 0;
@@ -471,4 +471,19 @@ SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTa
   }
   m.CurrentPosition = entryPosition;
   return out;
+}
+
+std::string KeepSynthesisValues(ModelDocument& doc, SolveContext& ctx, const ModelDocument& run,
+                                const SynthesisTask& task) {
+  for (const SynParam& p : task.Params)
+    if (p.Kind != 0)
+      QuantitySet(doc, p.Kind, p.VectorNo, p.ElementNo, QuantityGet(run, p.Kind, p.VectorNo, p.ElementNo));
+  std::string reason;
+  if (doc.Config.CfgEngineForIntermediate == 1) {
+    const ModuleOutcome forces = ApplyChamberForces(doc, ctx);
+    if (forces.kind == ModuleOutcome::Refused || forces.kind == ModuleOutcome::Failed) reason = forces.message;
+  }
+  MODEL& m = doc.Model;
+  (void)SolvePosition(ctx, m, doc.VectorTable());  // a contour that does not close is a problem of the context
+  return reason;
 }

@@ -191,6 +191,16 @@ struct SynthesisOutcome {
 SynthesisOutcome RunSynthesis(ModelDocument& doc, SolveContext& ctx, SynthesisTask& task, SynthesisRunState& state,
                               const SynthesisHooks& hooks);
 
+// Puts what a run kept on `run`, the copy of the model it worked on (CopyModelDocument,
+// made from `doc` before the run), into the model `doc`, as an edit of each quantity would:
+// the varied quantities of the task's parameters take the run's values. Where the run
+// recomputed the chambers' gas forces for each combination (CfgEngineForIntermediate 1), they
+// are computed anew over the values kept. Then the current position of `doc` is solved, so
+// its table holds the model's solution where it stands. Used on the thread that works on
+// `doc`, with a context over it; empty, or the reason the forces could not be computed.
+std::string KeepSynthesisValues(ModelDocument& doc, SolveContext& ctx, const ModelDocument& run,
+                                const SynthesisTask& task);
+
 // Most narrowing steps of a golden-section search (the bracket is then 0.618^200 of its
 // width, far below any accuracy a double holds).
 constexpr int kGoldenIterationCap = 200;

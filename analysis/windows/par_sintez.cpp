@@ -17,6 +17,7 @@
 #include "engine/solve_context.h"
 #include "graphs/windows/text_need.h"
 #include "model/document_host.h"
+#include "model/folder_copy.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
 #include "platform/app_hooks.h"
@@ -718,7 +719,6 @@ void TPar_Sintez::Save_argClick() {
   MODEL& m = doc_->Model;
   m.PrintOptions.PositionsMode = 1;
   m.PrintOptions.VectorsMode = 0;
-  entryPosition_ = m.CurrentPosition;
   Label34->SetCaption("  ");
   Save_arg->SetCaption(Text(39209));
   Status(0, Text(39209) + ": ");
@@ -735,12 +735,18 @@ void TPar_Sintez::Save_argClick() {
   Save_arg->setEnabled(false);
   setFocus();  // Esc reaches the window
   stopAsked_ = false;
-  ModelDocument* doc = doc_;
+  // The run computes on a copy of the model made here, on the GUI thread, and on copies of the
+  // task and of the run's state: the windows go on with the model (a graph window or the run
+  // window solves it meanwhile) and never see a trial value. Only the values the user keeps go
+  // into the model, here again, when the run has ended; a run stopped leaves it as it was.
+  std::shared_ptr<ModelDocument> doc = CopyModelDocument(*doc_);
+  auto runTask = std::make_shared<SynthesisTask>(task);
+  auto runState = std::make_shared<SynthesisRunState>(context_.Run);
   QPointer<TPar_Sintez> self(this);
   auto outcome = std::make_shared<SynthesisOutcome>();
   // The run speaks the language of its start; the program state stays on the GUI thread.
   const int language = state_.LangEnglish;
-  auto work = [this, doc, self, outcome, language](std::stop_token token) {
+  auto work = [this, doc, runTask, runState, self, outcome, language](std::stop_token token) {
     SolveContext ctx(*doc);
     ctx.Host = nullptr;  // the solver's status texts are not for this thread
     SynthesisHooks hooks;
@@ -784,10 +790,17 @@ void TPar_Sintez::Save_argClick() {
       }
       return future.get();
     };
-    *outcome = RunSynthesis(*doc, ctx, context_.Task, context_.Run, hooks);
+    *outcome = RunSynthesis(*doc, ctx, *runTask, *runState, hooks);
   };
-  auto done = [this, outcome] {
+  auto done = [this, doc, runTask, runState, outcome] {
+    context_.Task = *runTask;
+    context_.Run = *runState;
     outcome_ = *outcome;
+    if (outcome_.Kept && doc_) {
+      SolveContext ctx(*doc_);
+      const std::string refused = KeepSynthesisValues(*doc_, ctx, *doc, context_.Task);
+      if (!refused.empty()) Say(refused);
+    }
     ShowResults();
     RunEnded();
   };
@@ -815,7 +828,6 @@ void TPar_Sintez::RunEnded() {
   GroupBox4->setEnabled(true);
   CheckBox3->setEnabled(true);
   Save_arg->setEnabled(true);
-  if (doc_) doc_->Model.CurrentPosition = entryPosition_;
   Save_arg->SetCaption(Text(9911));
   Status(0, Text(39209) + ": ");
   Status(1, Text(39210));
@@ -832,8 +844,9 @@ void TPar_Sintez::RunEnded() {
 void TPar_Sintez::StopRun() {
   if (!Running()) return;
   stopAsked_ = true;
-  // The run looks at the request before every position it solves and then puts the saved
-  // values back; the job waits for it. Its done handler does not run after a stop.
+  // The run looks at the request before every position it solves; the job waits for it. Its
+  // done handler does not run after a stop, so the model, which the run never touched, keeps
+  // its values, and the task and the last run's state stay as they were before it.
   job_->Stop();
   outcome_ = SynthesisOutcome{};
   outcome_.End = SynthesisEnd::Stopped;

@@ -2,9 +2,11 @@
 // The parametric synthesis window: edits the synthesis task (up to five varied parameters,
 // up to three criteria, the method and its options), opens, creates and writes task files,
 // and runs the search. Every combination solves the whole cycle, so the run goes on a thread
-// of its own; the window shows the combination it is at and Esc stops it within one
-// position, the model then as it was. Before a run every value shown is read into the task,
-// so the run uses what the window shows.
+// of its own, on a copy of the model made when it starts, while every window stays in use;
+// the window shows the combination it is at and Esc stops it within one position, the model
+// then as it was. The values the user keeps go into the model when the run has ended, as an
+// edit of them would. Before a run every value shown is read into the task, so the run uses
+// what the window shows.
 #include <atomic>
 #include <filesystem>
 #include <initializer_list>
@@ -129,7 +131,6 @@ class TPar_Sintez : public MdiChildForm, public ModelBound {
   DocumentHost* host_ = nullptr;
   BackgroundJob* job_ = nullptr;
   std::atomic<bool> stopAsked_{false};
-  int entryPosition_ = 0;
   bool destroying_ = false;
   SynthesisOutcome outcome_;
   std::string lastStatus_;

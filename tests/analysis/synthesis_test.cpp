@@ -11,6 +11,7 @@
 #include "analysis/calc/synthesis.h"
 #include "engine/solve_context.h"
 #include "model/cp1251.h"
+#include "model/folder_copy.h"
 #include "model/series.h"
 #include "model/units.h"
 #include "tests/graphs/graph_fixture.h"
@@ -404,6 +405,59 @@ TEST(SynthesisRun, GoldenSectionFindsTheEndsOfALinearCriterion) {
     EXPECT_NEAR(r.FreeLength(), seekMax ? 1.0 : 0.0, 1e-4) << seekMax;
     EXPECT_NEAR(r.state.Best[0], seekMax ? 1.0 : 0.0, 1e-4);
     EXPECT_EQ(r.task.Criteria[0].Low, 0);  // the method records no criterion value
+  }
+}
+
+// The window runs the synthesis on a copy of the model and puts the values kept into the model
+// afterwards (KeepSynthesisValues): the model ends as a run on the model itself leaves it, bit
+// for bit, for each method, the coupler's length varied and read through the rocker's angle.
+TEST(SynthesisRun, ARunOnACopyKeepsWhatARunOnTheModelKeeps) {
+  struct Case {
+    const char* what;
+    int method;
+    SynthesisEnd end;
+  };
+  const Case cases[] = {
+      {"enumeration", SynEnumeration, SynthesisEnd::Accepted},
+      {"scanning", SynScanning, SynthesisEnd::Found},
+      {"golden section", SynGolden, SynthesisEnd::Found},
+  };
+  for (const Case& c : cases) {
+    // The coupler's length over 0.9-1.1 of its own in six steps; the rocker's angle as the
+    // criterion, within the enumeration's range at every position (its first value passes).
+    auto run = [&](RunFixture& r, ModelDocument& doc) {
+      const double f = r.LengthFactor();
+      const double length = r.fb.doc->VectorTable()[graph_test::kCoupler].Value[0];
+      r.task.Method = c.method;
+      r.task.GoldenTolerance = 1e-3;
+      r.task.Params[0] = Param(1, graph_test::kCoupler, length * 0.9 * f, length * 1.1 * f, 0, 6);
+      r.task.Criteria[0] = Criterion(2, graph_test::kRocker, -1e9, 1e9);
+      std::string error;
+      EXPECT_TRUE(PrepareSynthesisTask(r.task, r.fb.Model().Units, 0, &error)) << error;
+      SolveContext ctx(doc);  // going, it leaves the model it solved solved where it stands
+      return RunSynthesis(doc, ctx, r.task, r.state, r.hooks);
+    };
+    RunFixture direct;
+    direct.fb.Model().CurrentPosition = 9;
+    const double length = direct.fb.doc->VectorTable()[graph_test::kCoupler].Value[0];
+    const SynthesisOutcome directOut = run(direct, *direct.fb.doc);
+    ASSERT_EQ(directOut.End, c.end) << c.what;
+    ASSERT_TRUE(directOut.Kept) << c.what;
+
+    RunFixture r;
+    r.fb.Model().CurrentPosition = 9;
+    const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*r.fb.doc);
+    const SynthesisOutcome out = run(r, *copy);
+    EXPECT_EQ(out.End, directOut.End) << c.what;
+    EXPECT_EQ(out.Solves, directOut.Solves) << c.what;
+    EXPECT_EQ(std::memcmp(r.state.Best, direct.state.Best, sizeof r.state.Best), 0) << c.what;
+    // The model is untouched until the values are kept.
+    EXPECT_EQ(double(r.fb.doc->VectorTable()[graph_test::kCoupler].Value[0]), length) << c.what;
+    EXPECT_EQ(KeepSynthesisValues(*r.fb.doc, r.ctx, *copy, r.task), "") << c.what;
+    const Vector* table = r.fb.doc->VectorTable();
+    EXPECT_NE(double(table[graph_test::kCoupler].Value[0]), length) << c.what;
+    EXPECT_EQ(std::memcmp(table, direct.fb.doc->VectorTable(), sizeof(Vector) * kVectorTableSize), 0) << c.what;
+    EXPECT_EQ(r.fb.Model().CurrentPosition, 9) << c.what;
   }
 }
 

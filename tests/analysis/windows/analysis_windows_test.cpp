@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -23,11 +24,14 @@
 #include "analysis/windows/analyz_par_window.h"
 #include "analysis/windows/par_sintez.h"
 #include "analysis/windows/register_analysis_windows.h"
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/windows/graph_settings_controls.h"
 #include "graphs/windows/mod_pr_n_i.h"
 #include "graphs/windows/register_graph_windows.h"
 #include "model/cp1251.h"
+#include "model/folder_copy.h"
 #include "model/model_folder.h"
 #include "model/param_codes.h"
 #include "model/pi.h"
@@ -741,6 +745,82 @@ TEST_F(SynthesisWindowTest, AnAcceptedValueIsKeptOnYesAndRestoredOnNo) {
     s->Close();
     ProcessPendingEvents();
     fb.doc->VectorTable()[kCoupler].Value[0] = length;
+  }
+}
+
+// The run computes on a copy of the model while the model is solved on the GUI thread, a
+// position after each look, as the windows solve it meanwhile: at every look, before and
+// after each solve, the model holds the coupler's own length, never a value the run tries.
+// A value kept goes into the model when the run ends, at the position the model stands at
+// then, and the save question sees it; a run stopped with Esc leaves the model as it was.
+TEST_F(SynthesisWindowTest, TheModelSolvedDuringARunSeesNoTrialValueAndThenTheValueKept) {
+  for (const bool stop : {false, true}) {
+    TPar_Sintez* s = OpenSynthesis();
+    Vector* table = fb.doc->VectorTable();
+    const double length = table[kCoupler].Value[0];
+    const double shown = length * LengthUnitFactor(fb.Model().Units);
+    // 401 values from 0.9 to 1.1 times the length: only those near 1.1 pass.
+    EnterCouplerTask(s, shown * 1.0985, shown * 1.1015);
+    TypeAndLeave(s->ParamTo[0], FormatNumber(shown * 1.1));
+    TypeAndLeave(s->ParamDiscreteness[0], "400");
+    DialogScript::Reset();
+    DialogScript::Push(DialogAnswer::Yes());
+    fb.Model().CurrentPosition = 4;
+    Click(s->Save_arg);
+    ASSERT_TRUE(s->Running());
+    // What the save question sees at the start (the print options the run sets), and whether
+    // it names the vector table's file.
+    const std::vector<std::string> started = UnsavedModelFiles(*fb.doc);
+    auto tableUnsaved = [&] {
+      const std::vector<std::string> unsaved = UnsavedModelFiles(*fb.doc);
+      return std::find(unsaved.begin(), unsaved.end(), "four_bar.vct") != unsaved.end();
+    };
+    ASSERT_FALSE(tableUnsaved());
+    int looks = 0, trials = 0, position = 4;
+    SolveContext ctx(*fb.doc);
+    auto look = [&] {
+      ++looks;
+      if (table[kCoupler].Value[0] != length) ++trials;
+    };
+    while (s->Running()) {
+      for (int k = 0; k < kFourBarPositions; ++k) {  // a cycle of the model, a look around each step
+        look();
+        position = (position + 1) % kFourBarPositions;
+        fb.Model().CurrentPosition = position;
+        (void)SolvePosition(ctx, fb.Model(), table);
+        look();
+      }
+      if (stop) QTest::keyClick(s, Qt::Key_Escape);
+      ProcessPendingEvents();  // the run's progress, its question and its end
+    }
+    s->WaitRun();
+    EXPECT_EQ(trials, 0) << "of " << looks << " looks at the model while the run went on";
+    EXPECT_GE(looks, 2 * kFourBarPositions);
+    EXPECT_EQ(fb.Model().CurrentPosition, position);
+    if (stop) {
+      EXPECT_EQ(s->LastOutcome().End, SynthesisEnd::Stopped);
+      EXPECT_EQ(double(table[kCoupler].Value[0]), length);
+      EXPECT_EQ(UnsavedModelFiles(*fb.doc), started);
+    } else {
+      ASSERT_EQ(s->LastOutcome().End, SynthesisEnd::Accepted);
+      EXPECT_TRUE(s->LastOutcome().Kept);
+      const double kept = state.Attached<SynthesisContext>().Run.Best[0];
+      EXPECT_GT(kept, length * 1.098);
+      EXPECT_EQ(double(table[kCoupler].Value[0]), kept);
+      EXPECT_EQ(s->ResultValue[0]->Text(), DisplayGeneralText(kept * Task().Params[0].Factor));
+      // The table holds the model's solution with the value kept where the model stands.
+      const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*fb.doc);
+      {
+        SolveContext other(*copy);
+        copy->Model.CurrentPosition = position;
+        (void)SolvePosition(other, copy->Model, copy->VectorTable());
+      }
+      EXPECT_EQ(double(table[kRocker].Value[1]), double(copy->VectorTable()[kRocker].Value[1]));
+      EXPECT_TRUE(tableUnsaved());
+    }
+    s->Close();
+    ProcessPendingEvents();
+    table[kCoupler].Value[0] = length;
   }
 }
 
