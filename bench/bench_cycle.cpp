@@ -23,6 +23,8 @@
 
 #include "bench/bench_support.h"
 #include "engine/position_walk.h"
+#include "input/calc/element_tables.h"
+#include "input/calc/spring_forces.h"
 #include "model/pi.h"
 #include "model/series.h"
 
@@ -198,6 +200,112 @@ BENCHMARK(BM_CycleFromFiles)
     ->Arg(49)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// A pass that writes a force after each solve: "Расчёт сил" of the elasticity and damping
+// windows (one element, on the coupler of the first four-bar) and the forces window's spring
+// on the same vector, over the cycle of BM_Cycle with exact rates, the series read from
+// memory and the force files in a scratch folder. Counts the series reads of a pass: a pass
+// solves every position once, however many records it writes. Measured on one core of an
+// 8-core machine, per pass of 721 positions, when each write came between two solves and each
+// solve walked again from position 0 (1,042,567 series reads): 1 four-bar 149 ms (elastic),
+// 146 ms (damping), 143 ms (spring); 49 contours 5.42 s, 5.23 s, 5.03 s. Solved first and
+// written after, the file held (2,893 reads; the spring 2,886): 0.51, 0.51, 0.44 ms and 14.3,
+// 14.7, 14.8 ms.
+struct ForcePassDocument {
+  Model w;
+  std::unique_ptr<ScratchDocument> sd;
+  std::unique_ptr<SolveContext> run;
+  long reads = 0;
+  static constexpr int kVector = 2;  // the first coupler
+
+  explicit ForcePassDocument(int contours) {
+    Build(w, contours, 1);
+    sd = std::make_unique<ScratchDocument>("velt_bench_force_pass", w);
+    ModelDocument& doc = *sd->doc;
+    SeriesStore& store = doc.Series();
+    doc.Model.ActiveVectorCount = 1;
+    doc.ActiveVectors[0] = kVector;
+    doc.Model.Loads.ForceCount = 1;
+    Force_1& force = doc.Model.Loads.Forces[0];
+    std::strcpy(force.FileName, "f1");
+    ArgRecOpen(store, force, SeriesCreate);
+    ArgRecWrite(store, force, SeriesOpBlank, 0, kPositions);
+    ArgRecOpen(store, force, SeriesClose);
+    // Stiffness 100 from the free length 3.0 up to 4.0; the damping coefficient 0.5 at every
+    // position.
+    Arg2& elastic = doc.ElasticityTables[kVector];
+    std::strcpy(elastic.FileName, "2.el");
+    elastic.ForceOn = 1;
+    elastic.ForceNo = 1;
+    ArgRec3Open(store, elastic, SeriesCreate);
+    for (int i = 0; i < 2; ++i) {
+      elastic.Curves[0].CurDefined = 1;
+      elastic.Curves[0].CurX = 3.0 + i;
+      elastic.Curves[0].CurY = 100.0;
+      ArgRec3Write(store, elastic, SeriesOpPut, i, 0);
+    }
+    Arg2& damping = doc.DampingTables[kVector];
+    std::strcpy(damping.FileName, "2.dm");
+    damping.InCalc = 1;
+    damping.ForceNo = 1;
+    ArgRec3Open(store, damping, SeriesCreate);
+    for (int i = 0; i < kPositions; ++i) {
+      damping.Curves[0].CurDefined = 1;
+      damping.Curves[0].CurX = i;
+      damping.Curves[0].CurY = 0.5;
+      ArgRec3Write(store, damping, SeriesOpPut, i, 0);
+    }
+    Spring& spring = doc.Springs[0];
+    spring.On = 1;
+    spring.SpringVector = kVector;
+    spring.Stiffness = 2.0;
+    spring.FreeLength = 3.0;
+    run = std::make_unique<SolveContext>(doc);
+    run->ReadSeries = [this](Arg& series, int pos) {
+      ++reads;
+      return ReadMemoryDefined(series, pos);
+    };
+    run->FillSeries = [](MODEL&, std::vector<std::string>&) { return true; };
+    run->Host = nullptr;
+  }
+};
+
+void ReportForcePass(benchmark::State& state, ForcePassDocument& fp, const char* label) {
+  if (!fp.run->Problems.Empty()) state.SkipWithError(fp.run->Problems.Summary(1).c_str());
+  state.counters["series_reads"] = double(fp.reads) / double(state.iterations());
+  using C = benchmark::Counter;
+  state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
+  state.SetLabel(label);
+}
+
+void BM_ElementForces(benchmark::State& state) {
+  ForcePassDocument fp(int(state.range(0)));
+  const ElementKind kind = state.range(1) != 0 ? ElementKind::Damping : ElementKind::Elastic;
+  for (auto _ : state) {
+    const ElementForceOutcome out = ComputeElementForces(*fp.sd->doc, *fp.run, kind);
+    if (!out.messages.empty()) state.SkipWithError(out.messages.front().c_str());
+  }
+  ReportForcePass(state, fp, kind == ElementKind::Damping ? "damping element" : "elastic element");
+}
+
+BENCHMARK(BM_ElementForces)
+    ->ArgNames({"contours", "damping"})
+    ->ArgsProduct({{1, 49}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SpringForces(benchmark::State& state) {
+  ForcePassDocument fp(int(state.range(0)));
+  ModelDocument& doc = *fp.sd->doc;
+  WriteLog log;
+  for (auto _ : state)
+    WriteSpringForces(*fp.run, doc.Series(), doc.Model, doc.VectorTable(), doc.Springs[0], doc.Model.Loads.Forces[0],
+                      log);
+  if (!log.Ok()) state.SkipWithError("the spring's force was not written");
+  ReportForcePass(state, fp, "spring");
+}
+
+BENCHMARK(BM_SpringForces)->ArgName("contours")->Arg(1)->Arg(49)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/solve_position.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
+#include "model/solved_table.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -141,6 +142,13 @@ ElasticCharacteristic ReadCharacteristic(SeriesStore& store, Arg2& table) {
   return c;
 }
 
+// The force of an element at a position solved, written once the cycle is solved.
+struct ForceAt {
+  int position = 0;
+  int32_t flag = 1;
+  double value = 0;
+};
+
 }  // namespace
 
 ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, ElementKind kind) {
@@ -190,33 +198,46 @@ ElementForceOutcome ComputeElementForces(ModelDocument& doc, SolveContext& ctx, 
     std::string failed;
     int32_t flag = 1;
     double value = 0;
-    for (int p = 0; p < n; ++p) {
-      model.CurrentPosition = p;
-      if (kind == ElementKind::Damping) {
-        if (!ArgRec3Read(store, table, p)) {
-          written = false;
+    // The cycle is solved first and the forces written after it: every write of a series
+    // moves the store's generation, which a solve goes by, so a write between two solves
+    // would have each solve walk the cycle again from position 0.
+    std::vector<ForceAt> forces;
+    forces.reserve(std::size_t(n));
+    {
+      const UninterruptedWalk walk;
+      for (int p = 0; p < n; ++p) {
+        model.CurrentPosition = p;
+        if (kind == ElementKind::Damping) {
+          if (!ArgRec3Read(store, table, p)) {
+            written = false;
+            continue;
+          }
+        }
+        if (!SolvePosition(ctx, model, doc.VectorTable())) {
+          failed += (failed.empty() ? "" : ", ") + std::to_string(p);
           continue;
         }
-      }
-      if (!SolvePosition(ctx, model, doc.VectorTable())) {
-        failed += (failed.empty() ? "" : ", ") + std::to_string(p);
-        continue;
-      }
-      const Vector& vec = doc.VectorTable()[v];
-      if (kind == ElementKind::Damping) {
-        flag = table.Curves[0].CurDefined;
-        value = -vec.Rate[1] * table.Curves[0].CurY;
-      } else {
-        double computed = 0;
-        if (characteristic.Force(vec.Value[0], computed)) {
-          flag = 1;
-          value = computed;
+        const Vector& vec = doc.VectorTable()[v];
+        if (kind == ElementKind::Damping) {
+          flag = table.Curves[0].CurDefined;
+          value = -vec.Rate[1] * table.Curves[0].CurY;
+        } else {
+          double computed = 0;
+          if (characteristic.Force(vec.Value[0], computed)) {
+            flag = 1;
+            value = computed;
+          }
         }
+        forces.push_back({p, flag, value});
       }
-      written = series.Write(p, flag, value) && written;
+    }
+    store.HoldWrites();  // the force's file is written once, with all its records
+    for (const ForceAt& at : forces) {
+      written = series.Write(at.position, at.flag, at.value) && written;
       force.Curve.PrevDefined = force.Curve.CurDefined;
       force.Curve.PrevY = force.Curve.CurY;
     }
+    written = store.ReleaseWrites() && written;
     if (!failed.empty())
       out.messages.push_back(
           LangText(ctx.Settings.Language, ProgramMessage::ElementPositionsFailed, {std::to_string(v), failed}));

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include "input/calc/load_fields.h"
-#include "model/clamp_count.h"
+#include "input/calc/spring_forces.h"
 
-#include "engine/dynamics.h"
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"
-#include "engine/solve_position.h"
 #include "model/model_document.h"
 #include "model/solution_as_found.h"
 #include "model/text_utils.h"
@@ -404,20 +402,8 @@ void TForce_Mod::Btn_SprClick() {
     DG_ARG->setEnabled(false);
     // The walk solves every position for the force; the model's own solution comes back after.
     const SolutionAsFound found(doc);
-    const int n = ClampCount(m.PositionCount, kMaxPositionCount);
     SolveContext run(doc);
-    for (int p = 0; p < n; ++p) {
-      m.CurrentPosition = p;
-      if (!SolvePosition(run, m, doc.VectorTable())) continue;  // a position not solved keeps its value
-      ComputeSpringForce(spring, force, doc.VectorTable());
-      force.Curve.CurDefined = 1;
-      ArgKeySeries key(store, force);
-      Log().Check(ArgRecWrite(store, force, SeriesOpPut, p, n), key);
-    }
-    {
-      ArgKeySeries key(store, force);
-      Log().Check(ArgRecFill(store, force, n), key);
-    }
+    WriteSpringForces(run, store, m, doc.VectorTable(), spring, force, Log());
     found.PutBack(doc);
     DG_ARG->setEnabled(true);
     ArgToGrid();
