@@ -21,6 +21,7 @@
 #include "model/file_set.h"
 #include "model/series.h"
 #include "model/series3.h"
+#include "model/solved_table.h"
 #include "model/text_utils.h"
 #include "model/tracks.h"
 #include "model/user_work.h"
@@ -377,6 +378,21 @@ void SetIntermediateModelName(const MODEL& model, MODEL& intermediateModel) {
   std::strcat(intermediateModel.ModelName, ".dop");
 }
 
+// The vector table a save writes: the table as the walk of the cycle started from it (the
+// walk's origin, model/solved_table.h), not as the last solve left it. What a solve works out
+// there (the solved values with their whole turns, what the accumulating links added, the
+// gear links' source angles, the rates) goes on from step to step, and the next open walks
+// from the file's table: a table saved at the end of the cycle would start the next walk a
+// cycle on. The user's fields are the table's as they stand, edits since the walk started
+// included (as the walk's next start takes them).
+std::vector<Vector> SavedVectorTable(const ModelDocument& doc) {
+  std::vector<Vector> table(doc.VectorTable(), doc.VectorTable() + kVectorTableSize);
+  // The intermediate model's arguments drive the table only when the run applies them.
+  doc.TableHistory().OriginInto(doc.Model, doc.Config.CfgUseIntermediateArgs == 1 ? &doc.Model_dop : nullptr,
+                                table.data());
+  return table;
+}
+
 // The bytes of every file a save writes, worked out from the document as it stands, in the
 // language `language` (config.ini line 38); the document does not change. The records get the
 // names a save gives them: the series names, the intermediate model's name, the springs'
@@ -392,7 +408,7 @@ void PlanSavedFiles(const ModelDocument& doc, int language, FileSet& set) {
   const std::string name = ModelNameOf(*model);
   set.Add(name + ".vlt", RecordFileBytes(*model));
   set.Add(name + ".dop", RecordFileBytes(*intermediateModel));
-  set.Add(name + ".vct", RawBytes(doc.VectorTable(), kVectorTableBytes));
+  set.Add(name + ".vct", RawBytes(SavedVectorTable(doc).data(), kVectorTableBytes));
   set.Add(name + ".eie", RawBytes(&doc.PowerUnits, sizeof doc.PowerUnits));
   for (int d = 0; d < kSpringCount; ++d) {
     Spring spring = doc.Springs[d];

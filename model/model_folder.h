@@ -153,10 +153,12 @@ bool GiveStartModelItsFiles(ModelDocument& doc, std::string* error = nullptr);
 
 // Mode 0 writes the document's model into its folder, as one set of files (only those
 // whose bytes change are written): the folder then holds the old model or the new one,
-// whole. A model opened read-only is not saved into its folder. Mode 1 creates a new model
-// folder (see CreateModelFolder); mode 2 saves as (see SaveModelFolderAs). For modes 1 and
-// 2 this takes the path from the host's save dialog, with the passport texts of mode 1 the
-// current author and title. False with a message when the model was not written.
+// whole. The vector table goes in as the walk of the cycle started from it, whatever
+// position the model stands at (SavedModelFiles: what every save writes). A model opened
+// read-only is not saved into its folder. Mode 1 creates a new model folder (see
+// CreateModelFolder); mode 2 saves as (see SaveModelFolderAs). For modes 1 and 2 this takes
+// the path from the host's save dialog, with the passport texts of mode 1 the current author
+// and title. False with a message when the model was not written.
 bool SaveModelFolder(ModelDocument& doc, int mode, std::string* error = nullptr);
 
 // New model (mode 1): the document's model with the given author and title becomes the

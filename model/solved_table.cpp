@@ -179,6 +179,31 @@ uint64_t NewNumber() { return ++gLastNumber; }
 constexpr int kHistoryStride = 8;
 constexpr std::size_t kHistoryBudget = std::size_t(64) << 20;
 
+// What the walk works out, taken into `origin` (the solved parts of the first `count` records
+// of `table`) from `before` (an origin of as many records or fewer; empty: nothing is taken).
+// A record `before` does not cover keeps what the table holds.
+// Which bytes those are: the fields a solve may work out (the link coefficients, the gear
+// links' source angles, the values, rates and accelerations) filled with ones in a probe,
+// then cleared as the given part clears them; the scratch record 0 is worked out whole.
+void TakeWorkedOut(const std::vector<unsigned char>& before, const MODEL& model, const MODEL* applied,
+                   const Vector* table, int count, unsigned char* origin) {
+  if (before.empty()) return;
+  constexpr std::size_t kFrom = offsetof(Vector, LinkCoef), kTo = offsetof(Vector, LocalFrame);
+  thread_local std::vector<Vector> probe(kVectorTableSize);
+  std::copy(table, table + count, probe.begin());
+  for (int v = 0; v < count; ++v) std::memset(reinterpret_cast<unsigned char*>(&probe[v]) + kFrom, 0xff, kTo - kFrom);
+  ClearWorkedOutFields(probe.data(), count, model, applied);
+  const std::size_t covered = std::min(std::size_t(count) * kSolvedBytes, before.size());
+  for (int v = 0; v < count; ++v) {
+    const auto* cleared = reinterpret_cast<const unsigned char*>(&probe[v]);
+    for (std::size_t b = 0; b < kSolvedBytes; ++b) {
+      const std::size_t at = v * kSolvedBytes + b;
+      const bool workedOut = v == 0 || (b >= kFrom && b < kTo && cleared[b] == 0);
+      if (workedOut && at < covered) origin[at] = before[at];
+    }
+  }
+}
+
 }  // namespace
 
 uint64_t NewSolveChain() { return NewNumber(); }
@@ -300,28 +325,9 @@ void WalkHistory::Start(const SolveSource& source, const MODEL& model, const MOD
   const std::size_t size = static_cast<std::size_t>(count) * kSolvedBytes;
   std::vector<unsigned char> origin(size);
   KeepSolvedParts(origin.data(), table, count);
-  if (!origin_.empty()) {
-    // What the walk works out (the bytes that the given part clears) comes from the origin
-    // before: the table as the model was opened, whatever position the table stands at now.
-    // A record the origin before did not cover keeps what the table holds.
-    // Which bytes those are: the fields a solve may work out (the link coefficients, the gear
-    // links' source angles, the values, rates and accelerations) filled with ones in a probe,
-    // then cleared as the given part clears them; the scratch record 0 is worked out whole.
-    constexpr std::size_t kFrom = offsetof(Vector, LinkCoef), kTo = offsetof(Vector, LocalFrame);
-    thread_local std::vector<Vector> probe(kVectorTableSize);
-    std::copy(table, table + count, probe.begin());
-    for (int v = 0; v < count; ++v) std::memset(reinterpret_cast<unsigned char*>(&probe[v]) + kFrom, 0xff, kTo - kFrom);
-    ClearWorkedOutFields(probe.data(), count, model, applied);
-    const std::size_t before = std::min(size, origin_.size());
-    for (int v = 0; v < count; ++v) {
-      const auto* cleared = reinterpret_cast<const unsigned char*>(&probe[v]);
-      for (std::size_t b = 0; b < kSolvedBytes; ++b) {
-        const std::size_t at = v * kSolvedBytes + b;
-        const bool workedOut = v == 0 || (b >= kFrom && b < kTo && cleared[b] == 0);
-        if (workedOut && at < before) origin[at] = origin_[at];
-      }
-    }
-  }
+  // What the walk works out comes from the origin before: the table as the model was opened,
+  // whatever position the table stands at now.
+  TakeWorkedOut(origin_, model, applied, table, count, origin.data());
   source_ = source;
   inputs_.Take(model, stepping);
   epoch_ = NewNumber();
@@ -334,6 +340,15 @@ void WalkHistory::Start(const SolveSource& source, const MODEL& model, const MOD
   // The states' memory stays from one start to the next; none is read before it is kept.
   states_.resize(size * std::size_t((steps_ + stride_ - 1) / stride_));
   kept_.assign(std::size_t((steps_ + stride_ - 1) / stride_), false);
+}
+
+void WalkHistory::OriginInto(const MODEL& model, const MODEL* applied, Vector* table) const {
+  if (origin_.empty()) return;
+  std::vector<unsigned char> origin(std::size_t(kVectorTableSize) * kSolvedBytes);
+  KeepSolvedParts(origin.data(), table, kVectorTableSize);
+  TakeWorkedOut(origin_, model, applied, table, kVectorTableSize, origin.data());
+  for (int v = 0; v < kVectorTableSize; ++v)
+    std::memcpy(static_cast<void*>(&table[v]), origin.data() + v * kSolvedBytes, kSolvedBytes);
 }
 
 int WalkHistory::KeptBefore(int index) const {

@@ -175,6 +175,13 @@ class WalkHistory {
   // the file). `given` is what MadeFor filled.
   void Start(const SolveSource& source, const MODEL& model, const MODEL* stepping, const MODEL* applied,
              const Vector* table, int count, int steps, std::vector<unsigned char> given);
+  // Puts into `table` (a whole table, kVectorTableSize records) the origin the walk's next
+  // start would take, whatever position the table stands at: what the walk works out (the
+  // bytes the given part clears for a solve of `model`, with `applied` as for Start) as the
+  // origin holds it, the rest as `table` holds it. The table as the model was opened, with the
+  // edits made since, as a save writes it; a record the origin does not cover, and the whole
+  // table when no walk started since the model was put in place, stay as they are.
+  void OriginInto(const MODEL& model, const MODEL* applied, Vector* table) const;
   // The latest walk step before `index` whose state is kept (-1: the origin).
   int KeptBefore(int index) const;
   // Copies the state kept after walk step `index` (-1: the origin) into `table`.

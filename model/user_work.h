@@ -1,6 +1,7 @@
 #pragma once
-// What of a model's files is the user's work. A save writes the model as it stands, and with
-// it what the program works out by itself whenever it solves a position, fits a view or draws:
+// What of a model's files is the user's work. A save writes the model as it stands (its vector
+// table as the walk of the cycle started from it, model/solved_table.h), and with it what the
+// program works out by itself whenever it solves a position, fits a view or draws:
 // the solved values, rates and accelerations, the reactions, the results of the contours'
 // closure, the points a curve read or plotted and the ranges and scales of its picture, the
 // plans' fitted view, counts derived from the contours. None of that is the user's: the next

@@ -8,7 +8,9 @@
 // derivative methods.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,11 @@
 #include "engine_test_support.h"
 #include "model/folder_copy.h"
 #include "model/model_document.h"
+#include "model/model_folder.h"
 #include "model/pi.h"
+#include "model/series.h"
+#include "tests/support/model_state.h"
+#include "tests/support/temp_folder.h"
 
 namespace walk_numbers {
 
@@ -386,6 +392,123 @@ TEST(WalkNumbersOverMain, EachVisitReadsWhatOneSolveReadsAndShowsThePositionsNum
       EXPECT_EQ(FirstDifference(MotionsOf(m), walk[std::size_t(p)]), "") << "position " << p << ", step " << s;
     });
     EXPECT_TRUE(ok);
+  }
+}
+
+}  // namespace walk_numbers
+
+namespace walk_numbers {
+
+namespace fs = std::filesystem;
+
+// The program's home in a temporary folder for the life of the object.
+class HomeScope {
+ public:
+  explicit HomeScope(const fs::path& home) {
+    fs::create_directories(home);
+    if (const char* old = std::getenv("VELT_HOME")) had_ = true, old_ = old;
+    setenv("VELT_HOME", home.c_str(), 1);
+  }
+  ~HomeScope() {
+    if (had_)
+      setenv("VELT_HOME", old_.c_str(), 1);
+    else
+      unsetenv("VELT_HOME");
+  }
+  HomeScope(const HomeScope&) = delete;
+  HomeScope& operator=(const HomeScope&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// The contours and vectors of LinkedToATurningAngle in a copy of the example four-bar at
+// `folder`, driven by the example's crank (vector 1, its angle, rate and acceleration series),
+// saved there and opened again, as a user builds a model.
+void BuildTurningModel(ModelDocument& doc, const fs::path& folder, int deriv) {
+  std::error_code ec;
+  fs::copy(enginetest::ExampleFolder("four_bar"), folder, fs::copy_options::recursive, ec);
+  ASSERT_FALSE(ec) << ec.message();
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(doc, folder.string(), &error)) << error;
+  const Mechanism m = LinkedToATurningAngle(deriv);
+  MODEL& model = doc.Model;
+  model.DerivMethod = deriv;
+  model.ContourCount = m.model->ContourCount;
+  std::copy(std::begin(m.model->ContourOrder), std::end(m.model->ContourOrder), std::begin(model.ContourOrder));
+  for (int c = 1; c < 2 + kLinkCount; ++c) model.Contours[c] = m.model->Contours[c];
+  for (int v = 2; v <= 2 + 2 * kLinkCount; ++v) doc.VectorTable()[v] = m.table[v];
+  ASSERT_TRUE(SaveModelFolder(doc, 0, &error)) << error;
+  ASSERT_TRUE(velt_test::OpenModel(doc, folder.string(), &error)) << error;
+}
+
+// Opens `folder` into the document, as the user's open does, with its series filled.
+void Open(ModelDocument& doc, const fs::path& folder) {
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(doc, folder.string(), &error)) << error;
+  ASSERT_TRUE(FillModelSeries(doc.Series(), doc.Model));
+}
+
+// Solves `positions` of the open model in turn on its own table, each one's numbers kept.
+std::vector<WalkMotions> SolveDocument(ModelDocument& doc, const std::vector<int>& positions) {
+  std::vector<WalkMotions> out;
+  SolveContext run(doc);
+  for (int p : positions) {
+    doc.Model.CurrentPosition = p;
+    EXPECT_TRUE(SolvePosition(run, doc.Model, doc.VectorTable())) << "position " << p;
+    out.push_back(MotionsOf(doc.VectorTable()));
+  }
+  return out;
+}
+
+std::vector<int> FirstPositions(int to) {
+  std::vector<int> positions;
+  for (int p = 0; p <= to; ++p) positions.push_back(p);
+  return positions;
+}
+
+// A save writes the table the walk started from, not where the last solve left it: a model
+// walked to any position, saved and opened again walks as it did before the save, bit for
+// bit, however often that is done, and the question of unsaved changes sees none right after
+// the save while it still sees an edit.
+TEST_P(WalkNumbers, AModelSavedAtAnyPositionAndOpenedWalksAsBefore) {
+  MemorySeriesScope scope;
+  const int deriv = GetParam();
+  const velt_test::TempFolder root("velt_walk_save");
+  const HomeScope home(root.path() / "home");
+  ModelDocument doc;
+  const fs::path built = root.path() / "built" / "four_bar";
+  fs::create_directories(built.parent_path());
+  BuildTurningModel(doc, built, deriv);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(Open(doc, built));
+  const std::vector<WalkMotions> walk = SolveDocument(doc, FirstPositions(kPositions - 1));
+  ASSERT_GT(walk[kPositions - 1][9 * 1 + 3], walk[0][9 * 1 + 3] + 5.0) << "vector 2's angle turns";
+  const std::vector<int> checked{3, 4, 20, kPositions - 1, 0};
+  for (int saved : {0, 5, kPositions - 1}) {
+    SCOPED_TRACE("saved at position " + std::to_string(saved));
+    const fs::path folder = root.path() / ("at" + std::to_string(saved)) / "four_bar";
+    std::error_code ec;
+    fs::create_directories(folder.parent_path());
+    fs::copy(built, folder, fs::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_NO_FATAL_FAILURE(Open(doc, folder));
+    // Saved twice, each time walked to the position and opened again.
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE("save " + std::to_string(round));
+      (void)SolveDocument(doc, FirstPositions(saved));
+      std::string error;
+      ASSERT_TRUE(SaveModelFolder(doc, 0, &error)) << error;
+      EXPECT_EQ(UnsavedModelFiles(doc), std::vector<std::string>{});
+      ASSERT_NO_FATAL_FAILURE(Open(doc, folder));
+      const std::vector<WalkMotions> got = SolveDocument(doc, checked);
+      for (std::size_t i = 0; i < checked.size(); ++i)
+        EXPECT_EQ(FirstDifference(got[i], walk[std::size_t(checked[i])]), "") << "position " << checked[i];
+    }
+    // A given value edited after the walk is a change to save.
+    doc.VectorTable()[1].Value[0] = 0.2;
+    EXPECT_EQ(UnsavedModelFiles(doc), std::vector<std::string>{"four_bar.vct"});
   }
 }
 
