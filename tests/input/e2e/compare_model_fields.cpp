@@ -3,14 +3,18 @@
 // type, the solving order, every listed contour (vectors, type code, functions, variant and
 // switch positions, start point) and, for each vector of those contours, its length and
 // angles, links, local system and friction.
-// Lengths typed in the editor must agree to 1e-12; angles the solver computes to 1e-9.
+// Lengths and angles typed in the editor must agree to 1e-12 and 1e-9. A contour's unknowns are
+// the solve's, not the editor's: a save writes them as the walk of the cycle starts from them,
+// where the reference may hold a solution, so they are left out.
 // Usage: compare_model_fields NEW_FOLDER REFERENCE_FOLDER; prints each field and exits 1 on a
 // difference.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/model_record.h"
@@ -68,6 +72,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i)
     Same("ContourOrder[" + std::to_string(i) + "]", got->ContourOrder[i], want->ContourOrder[i]);
   std::vector<int> vectors;
+  std::vector<std::pair<int, int>> unknowns;  // (vector, parameter) the solve works out
   for (int i = 0; i < count; ++i) {
     const int n = want->ContourOrder[i];
     if (n < 0 || n >= kModelContourCount) continue;
@@ -86,6 +91,7 @@ int main(int argc, char** argv) {
     for (int j = 0; j < kUnknownSlotCount; ++j) {
       Same(c + "UnknownVector[" + std::to_string(j) + "]", g.UnknownVector[j], w.UnknownVector[j]);
       Same(c + "UnknownKind[" + std::to_string(j) + "]", g.UnknownKind[j], w.UnknownKind[j]);
+      if (w.UnknownKind[j] >= 0 && w.UnknownKind[j] <= 2) unknowns.push_back({w.UnknownVector[j], w.UnknownKind[j]});
     }
     Same(c + "StartMode", g.StartMode, w.StartMode);
     Same(c + "StartVector", g.StartVector, w.StartVector);
@@ -96,9 +102,12 @@ int main(int argc, char** argv) {
     const Vector& g = gotTable[v];
     const Vector& w = wantTable[v];
     const std::string p = "vector " + std::to_string(v) + " ";
-    Same(p + "r", g.Value[0], w.Value[0], 1e-12);
-    SameAngle(p + "alpha", g.Value[1], w.Value[1], 1e-9);
-    SameAngle(p + "beta", g.Value[2], w.Value[2], 1e-9);
+    const auto given = [&](int k) {
+      return std::find(unknowns.begin(), unknowns.end(), std::pair<int, int>{v, k}) == unknowns.end();
+    };
+    if (given(0)) Same(p + "r", g.Value[0], w.Value[0], 1e-12);
+    if (given(1)) SameAngle(p + "alpha", g.Value[1], w.Value[1], 1e-9);
+    if (given(2)) SameAngle(p + "beta", g.Value[2], w.Value[2], 1e-9);
     for (int k = 0; k < 3; ++k) {
       const std::string q = p + "link " + std::to_string(k) + " ";
       Same(q + "source param", g.LinkSourceParam[k], w.LinkSourceParam[k]);
