@@ -406,6 +406,7 @@ struct Group {
   // the group back to the input), taken when the force of the group reaches them.
   std::function<Loads(int place)> loadsAt;
   bool lastTaken = false;  // the walk after the group gave the last vector its end
+  Vec2 intoInput{};        // then the force on the last vector's end from the input's start
 };
 
 // The input (the contour's first vector) takes r1f at its end from the group and balances
@@ -421,7 +422,12 @@ void FinishInput(Group& g, Vec2 r1f, int v) {
   const bool lastApart = last != f && last != v;
   if (handed.Earlier(f, g.index)) {
     handed.Force(g.trig, table, f, 1, r1f);
-    if (lastApart && !handed.Member(last)) handed.Defer(last, f);
+    // The walk after the group reached the input's start through bodies of earlier groups: the
+    // input takes there the force of the last vector's end, reversed.
+    if (g.lastTaken)
+      handed.Force(g.trig, table, f, 0, -g.intoInput);
+    else if (lastApart && !handed.Member(last))
+      handed.Defer(last, f);
     return;
   }
   Store(table, f, 1, r1f);
@@ -484,7 +490,7 @@ void FinishAfterGroup(Group& g, int j, Vec2 r0n) {
     Store(table, x, 0, r0n);
     Store(table, x, 1, end);
     g.handed.Couple(body, l.me - PlaneCross(Along(table[x].Value[0], AlphaOf(g.trig, table, x)), r0n));
-    if (place == g.count - 1) g.lastTaken = true;
+    if (place == g.count - 1) g.lastTaken = true, g.intoInput = end;
     r0n = -end;
   }
 }
@@ -946,8 +952,12 @@ class WholeMechanism {
         const int x = g.vecs[place];
         if (!EarlierBody(earliest, x, gi)) break;
         Member(x);
-        chainJoints.push_back({x, 1, place + 1 < g.count ? g.vecs[place + 1] : 0, 0, 0});
-        if (place == g.count - 1 && g.joints[0].partner == x) g.joints[0].partner = 0;
+        if (place + 1 < g.count || !(earliest[g.input] < gi))
+          chainJoints.push_back({x, 1, place + 1 < g.count ? g.vecs[place + 1] : 0, 0, 0});
+        // The last one joins the input's start where the input is a member of an earlier
+        // group; else the input balances itself at its start and the last one's end is the
+        // frame's.
+        if (place == g.count - 1 && g.joints[0].partner == x && !(earliest[g.input] < gi)) g.joints[0].partner = 0;
       }
     }
     for (const GroupRoles& g : groups)
@@ -1175,8 +1185,10 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   const int nContours = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < nContours; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
+    // A contour listed again counts once, as in the group method.
+    if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
     GroupRoles g;
-    if (contour && GroupRolesOf(*contour, table, g)) groups.push_back(g);
+    if (GroupRolesOf(*contour, table, g)) groups.push_back(g);
   }
   if (groups.empty()) return;
   WholeMechanism mechanism(ctx, walk, table);

@@ -1832,3 +1832,96 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
     }
   }
 }
+
+// A dyad hung between the coupler's end B and a point C of an arm fixed to the rocker, its loop
+// written from the coupler: 2 (A -> B) leads into the dyad 10 (B -> D), 11 (D -> C), and the
+// loop returns through the rocker's arm 12 (C -> B, alpha12 = alpha3 + 2 rad + 180 deg) and the
+// coupler again as 14 (B -> A, alpha14 = alpha2 + 180 deg). The coupler leads into the group
+// and, listed backwards, closes the loop: the walk after the group comes back to it, and it
+// takes the force of that walk at its start. Every moving body's entries at each point where it
+// meets others add up to the textbook's forces there, in both methods, at every position.
+TEST(Reactions, ALoopThatComesBackToItsInputThroughEarlierBodiesHandsItTheForce) {
+  Rig rig;
+  rig.AddContour(1, {1, 2, 3, 4}, 4);
+  CONTUR& second = rig.AddContour(2, {2, 10, 11, 12, 14}, 4);
+  second.UnknownVector[0] = 10, second.UnknownKind[0] = 1;
+  second.UnknownVector[1] = 11, second.UnknownKind[1] = 1;
+  second.StartMode = 1, second.StartVector = 1;
+  UseCrankAsCoordinate(rig);
+  const double arm = 0.2, bend = 2.0, b2 = 0.25, c2 = 0.3;
+  const LinkMass link10{1.2, 0.1, 0.1, 0.008}, link11{0.9, 0.15, -0.05, 0.006}, arm12{0.7, 0.08, 0.0, 0.003};
+  rig.table[12].LinkSource[1] = 3, rig.table[12].LinkSourceParam[1] = 1;
+  rig.table[12].LinkType[1] = LinkPlus, rig.table[12].LinkCoef[1] = bend + kPi;
+  rig.table[14].LinkSource[1] = 2, rig.table[14].LinkSourceParam[1] = 1;
+  rig.table[14].LinkType[1] = LinkPlus, rig.table[14].LinkCoef[1] = kPi;
+  Dinam& d = *rig.modelLoads;
+  d.MomentCount = 1;
+  d.Moments[0].FileName[0] = '\0';
+  d.Moments[0].ApplVector = 11;
+  d.Moments[0].Curve.CurY = 4.0;
+  FourBar fb;
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
+    fb.At(ReactionTime(pos));
+    fb.Write(rig);
+    const fixture::Motion A = fb.StartOf(1), B = fb.StartOf(2);
+    const double th12 = fb.th[2] + bend + kPi;
+    const fixture::Motion C = OnLink(B, arm, th12 + kPi, 0, fb.w[2], fb.e[2]);
+    const fixture::DyadMotion dyad =
+        fixture::SolveDyad(fixture::Motion{B.p - C.p, B.v - C.v, B.a - C.a}, V2{0, 0}, b2, c2);
+    rig.SetPlanar(10, b2, dyad.th[0], dyad.w[0], dyad.e[0]);
+    rig.SetPlanar(11, c2, dyad.th[1], dyad.w[1], dyad.e[1]);
+    rig.SetPlanar(12, arm, th12, fb.w[2], fb.e[2]);
+    rig.SetPlanar(14, fb.b, fb.th[1] + kPi, fb.w[1], fb.e[1]);
+    rig.SetMass(10, link10.m, link10.radius, link10.offset, link10.j);
+    rig.SetMass(11, link11.m, link11.radius, link11.offset, link11.j);
+    rig.SetMass(12, arm12.m, arm12.radius, arm12.offset, arm12.j);
+    ReduceAndReact(rig, pos);
+
+    // The textbook: crank, coupler, rocker with its arm, links 10 and 11.
+    const fixture::Motion D = OnLink(B, b2, dyad.th[0], 0, dyad.w[0], dyad.e[0]);
+    std::vector<LinkLoad> loads = FourBarBodies(fb, nullptr, pos);
+    loads[2] = Sum(loads[2], Inertial(OnLink(C, arm12.radius, th12, arm12.offset, fb.w[2], fb.e[2]), arm12.m, arm12.j,
+                                      fb.e[2], V2{0, 0}));
+    loads.push_back(Inertial(OnLink(B, link10.radius, dyad.th[0], link10.offset, dyad.w[0], dyad.e[0]), link10.m,
+                             link10.j, dyad.e[0], V2{0, 0}));
+    LinkLoad l11 = Inertial(OnLink(D, link11.radius, dyad.th[1], link11.offset, dyad.w[1], dyad.e[1]), link11.m,
+                            link11.j, dyad.e[1], V2{0, 0});
+    l11.m += 4.0;
+    loads.push_back(l11);
+    std::vector<Pin> pins = FourBarPins(fb);
+    pins.push_back({1, 3, B.p});
+    pins.push_back({3, 4, D.p});
+    pins.push_back({2, 4, C.p});
+    const PinForces x = SolveBodies(loads, pins, 0);
+    const std::vector<std::vector<int>> bodies = {{1}, {2, 14}, {3, 12}, {10}, {11}};
+    const std::pair<int, std::pair<V2, V2>> ends[] = {{1, {{0, 0}, A.p}}, {2, {A.p, B.p}},  {3, {B.p, fb.OB}},
+                                                      {10, {B.p, D.p}},   {11, {D.p, C.p}}, {12, {C.p, B.p}},
+                                                      {14, {B.p, A.p}}};
+    const auto near = [](V2 a, V2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-9; };
+    for (Method m : kMethods)
+      for (std::size_t body = 0; body < bodies.size(); ++body)
+        for (const Pin& pin : pins) {
+          if (pin.a != int(body) && pin.b != int(body)) continue;
+          // Every pin of this body at that point, and every end of its vectors there.
+          V2 expected{0, 0}, got{0, 0};
+          for (std::size_t k = 0; k < pins.size(); ++k)
+            if (near(pins[k].at, pin.at)) {
+              if (pins[k].b == int(body)) expected = expected + x.pin[k];
+              if (pins[k].a == int(body)) expected = expected - x.pin[k];
+            }
+          for (int v : bodies[body])
+            for (const auto& [vector, points] : ends)
+              if (vector == v)
+                for (int end = 0; end < 2; ++end)
+                  if (near(end == 0 ? points.first : points.second, pin.at)) got = got + Reaction(rig, m, v, end);
+          const double tol = 1e-8 * (std::hypot(expected.x, expected.y) + 1);
+          EXPECT_NEAR(got.x, expected.x, tol)
+              << NameOf(m) << ": body " << body << " at " << pin.at.x << ", " << pin.at.y << ", position " << pos;
+          EXPECT_NEAR(got.y, expected.y, tol)
+              << NameOf(m) << ": body " << body << " at " << pin.at.x << ", " << pin.at.y << ", position " << pos;
+        }
+    EXPECT_FALSE(rig.ctx->State().AltReactionsSingular) << "position " << pos;
+    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / fb.w[0];
+    EXPECT_NEAR(balancing, x.torque, 1e-8 * (std::fabs(x.torque) + 1)) << "position " << pos;
+  }
+}
