@@ -84,31 +84,16 @@ void StoreForce(double mag[2], double alpha[2], int end, Vec2 f) {
   alpha[end] = static_cast<double>(length > 0 ? angle + kPi : angle);
 }
 
-// The run's ReactionStored while ComputeReactions runs on this thread (StoredEndsScope),
-// else null: Store marks there each entry it writes.
-thread_local bool (*tStoredEnds)[2] = nullptr;
-
-void Store(Vector* table, int vn, int end, Vec2 f) {
+// Stores the force on end `end` of vector vn and marks the entry in `stored` (the run's
+// ReactionStored) as computed by this call.
+void Store(bool (*stored)[2], Vector* table, int vn, int end, Vec2 f) {
   double mag[2] = {table[vn].LoadMag[0], table[vn].LoadMag[1]};
   double alpha[2] = {table[vn].LoadAlpha[0], table[vn].LoadAlpha[1]};
   StoreForce(mag, alpha, end, f);
   table[vn].LoadMag[end] = mag[end];
   table[vn].LoadAlpha[end] = alpha[end];
-  if (tStoredEnds) tStoredEnds[vn][end] = true;
+  stored[vn][end] = true;
 }
-
-// Clears the run's ReactionStored and has Store mark it for the length of one call of the
-// group method.
-class StoredEndsScope {
- public:
-  explicit StoredEndsScope(bool (&stored)[kVectorTableSize][2]) {
-    std::memset(stored, 0, sizeof stored);
-    tStoredEnds = stored;
-  }
-  ~StoredEndsScope() { tStoredEnds = nullptr; }
-  StoredEndsScope(const StoredEndsScope&) = delete;
-  StoredEndsScope& operator=(const StoredEndsScope&) = delete;
-};
 
 Vec2 Stored(const Vector* table, int vn, int end) { return Along(table[vn].LoadMag[end], table[vn].LoadAlpha[end]); }
 
@@ -325,7 +310,8 @@ bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g)
 // on.
 class HandedOn {
  public:
-  HandedOn() : earliest_(kVectorTableSize, kNone) {}
+  // `stored` is the run's ReactionStored, which the entries it adds to are marked in.
+  explicit HandedOn(bool (*stored)[2]) : stored_(stored), earliest_(kVectorTableSize, kNone) {}
 
   // Vector v is the input or a link of the group at index `group` of the plans.
   void AddMember(int v, int group) { earliest_[v] = std::min(earliest_[v], group); }
@@ -340,6 +326,8 @@ class HandedOn {
     if (end == 1) it.m += PlaneCross(Along(table[v].Value[0], AlphaOf(trig, table, v)), f);
     it.ends[end] = it.ends[end] + f;
   }
+  // The run's ReactionStored, where each entry the group method stores is marked.
+  bool (*Marks() const)[2] { return stored_; }
   // Couple m on vector v, from a vector fixed to it.
   void Couple(int v, Real m) { At(v).m += m; }
   // Adds what later groups put on vector v to its loads; (vx, vy) is the vector, (x0, y0)
@@ -361,11 +349,11 @@ class HandedOn {
   // The deferred ends, then the forces of later groups added to the entries of the
   // members they act on.
   void Finish(Vector* table) const {
-    for (const auto& [last, input] : deferred_) Store(table, last, 1, -Stored(table, input, 0));
+    for (const auto& [last, input] : deferred_) Store(stored_, table, last, 1, -Stored(table, input, 0));
     for (const Item& it : items_)
       for (int end = 0; end < 2; ++end)
         if (it.ends[end].x != 0 || it.ends[end].y != 0)
-          Store(table, it.v, end, Stored(table, it.v, end) + it.ends[end]);
+          Store(stored_, table, it.v, end, Stored(table, it.v, end) + it.ends[end]);
   }
 
  private:
@@ -382,6 +370,7 @@ class HandedOn {
       if (it.v == v) return it;
     return items_.emplace_back(Item{v, {}, 0, {}});
   }
+  bool (*stored_)[2];
   std::vector<int> earliest_;
   std::vector<Item> items_;
   std::vector<std::pair<int, int>> deferred_;
@@ -430,9 +419,9 @@ void FinishInput(Group& g, Vec2 r1f, int v) {
       handed.Defer(last, f);
     return;
   }
-  Store(table, f, 1, r1f);
+  Store(g.handed.Marks(), table, f, 1, r1f);
   const Vec2 r0f = -(g.loads[0].f + r1f);
-  Store(table, f, 0, r0f);
+  Store(g.handed.Marks(), table, f, 0, r0f);
   const int source = RigidAngleSource(table[f]);
   if (source && handed.Earlier(source, g.index)) {
     const AngleSines a = AlphaOf(g.trig, table, f);
@@ -442,7 +431,7 @@ void FinishInput(Group& g, Vec2 r1f, int v) {
   if (handed.Earlier(last, g.index))
     handed.Force(g.trig, table, last, 1, -r0f);
   else if (!handed.Member(last))
-    Store(table, last, 1, -Stored(table, f, 0));
+    Store(g.handed.Marks(), table, last, 1, -Stored(table, f, 0));
 }
 
 // The vector after the group takes the force r0n at its start, or hands it on to the
@@ -452,7 +441,7 @@ void FinishNext(Group& g, int n, Vec2 r0n) {
   if (g.handed.Earlier(n, g.index))
     g.handed.Force(g.trig, g.table, n, 0, r0n);
   else if (!g.handed.Member(n))
-    Store(g.table, n, 0, r0n);
+    Store(g.handed.Marks(), g.table, n, 0, r0n);
 }
 
 // The member of a group before `group` that vector v turns with rigidly, through a chain of
@@ -487,8 +476,8 @@ void FinishAfterGroup(Group& g, int j, Vec2 r0n) {
     }
     const Loads l = g.loadsAt(place);
     const Vec2 end = -(l.f + r0n);
-    Store(table, x, 0, r0n);
-    Store(table, x, 1, end);
+    Store(g.handed.Marks(), table, x, 0, r0n);
+    Store(g.handed.Marks(), table, x, 1, end);
     g.handed.Couple(body, l.me - PlaneCross(Along(table[x].Value[0], AlphaOf(g.trig, table, x)), r0n));
     if (place == g.count - 1) g.lastTaken = true, g.intoInput = end;
     r0n = -end;
@@ -505,7 +494,8 @@ void FinishGroup(Group& g, int j) {
     FinishInput(g, -Stored(table, p, 0), v);
   } else {
     const int last = g.vecs[g.count - 1];
-    if (last != f && last != v && !g.handed.Member(last) && !g.lastTaken) Store(table, last, 1, -Stored(table, f, 0));
+    if (last != f && last != v && !g.handed.Member(last) && !g.lastTaken)
+      Store(g.handed.Marks(), table, last, 1, -Stored(table, f, 0));
   }
 }
 
@@ -533,10 +523,10 @@ void RockerWithSlider(Group& g, int j) {
   g.slideCouple[p] = {vn, static_cast<double>(rod.ms - normal * rp)};
   const Vec2 pin = slide - rod.f;         // on the rod at its start
   const Vec2 pivot = -(slide + guide.f);  // on the guide at its end
-  Store(table, p, 0, pin);
-  Store(table, p, 1, -slide);
-  Store(table, vn, 0, slide);
-  Store(table, vn, 1, pivot);
+  Store(g.handed.Marks(), table, p, 0, pin);
+  Store(g.handed.Marks(), table, p, 1, -slide);
+  Store(g.handed.Marks(), table, vn, 0, slide);
+  Store(g.handed.Marks(), table, vn, 1, pivot);
   // The pivot's force across the chord and along it (toward the pin).
   Real c, gamma;
   ClosingVector(chord.x, chord.y, c, gamma);
@@ -576,11 +566,11 @@ void DyadOrTwoSliders(Group& g, int j) {
     r0p = Along(pp, a1);
     r1v = Along(qq, a2);
   }
-  Store(table, p, 0, r0p);
-  Store(table, vn, 1, r1v);
+  Store(g.handed.Marks(), table, p, 0, r0p);
+  Store(g.handed.Marks(), table, vn, 1, r1v);
   const Vec2 r1p = -(g.loads[1].f + r0p);
-  Store(table, p, 1, r1p);
-  Store(table, vn, 0, -r1p);
+  Store(g.handed.Marks(), table, p, 1, r1p);
+  Store(g.handed.Marks(), table, vn, 0, -r1p);
   FinishGroup(g, j);
 }
 
@@ -603,13 +593,13 @@ void RodAndSlider(Group& g, int j) {
   LengthsAtAngles(s, alpha + kHalfPi, ab + kPi, normal, along);
   g.components[b][0] = static_cast<double>(along);
   const Vec2 r0b = Normal(ab, tb) + Along(along, ab + kPi);
-  Store(table, b, 0, r0b);
+  Store(g.handed.Marks(), table, b, 0, r0b);
   const Vec2 r1b = -(g.loads[1].f + r0b);
-  Store(table, b, 1, r1b);
+  Store(g.handed.Marks(), table, b, 1, r1b);
   const Vec2 r1c = -(fc + -r1b);
   if (c) {
-    Store(table, c, 0, -r1b);
-    Store(table, c, 1, r1c);
+    Store(g.handed.Marks(), table, c, 0, -r1b);
+    Store(g.handed.Marks(), table, c, 1, r1c);
   }
   FinishNext(g, vn, -r1c);
   FinishInput(g, -r0b, c ? c : b);
@@ -662,7 +652,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   }
   std::fill(std::begin(st.SlideCouples), std::end(st.SlideCouples), EngineState::SlideCouple{});
   // The entries kept from the position before count as computed only where this call stores.
-  const StoredEndsScope storedEnds(st.ReactionStored);
+  std::memset(st.ReactionStored, 0, sizeof st.ReactionStored);
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
@@ -676,7 +666,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     GroupPlan plan;
     if (PlanOf(*contour, ci, table, plan)) plans.push_back(plan);
   }
-  HandedOn handed;
+  HandedOn handed(st.ReactionStored);
   for (int i = 0; i < int(plans.size()); ++i) {
     const GroupPlan& p = plans[i];
     handed.AddMember(p.vecs[0], i);
