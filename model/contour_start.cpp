@@ -5,9 +5,17 @@
 #include "texts/program_text.h"
 
 ContourSet UnplacedStartContours(int contourCount, const int32_t* contourOrder, const CONTUR* contours) {
-  std::bitset<kVectorTableSize> placed;  // vectors whose end a placed contour gave
   ContourSet seen, unplaced;
   const int n = ClampCount(contourCount, kModelContourCount);
+  // Contours started at given points are placed whatever the order: the solve asks this at
+  // every position, and most models have no other.
+  bool relative = false;
+  for (int i = 0; i < n && !relative; ++i) {
+    const int c = contourOrder[i];
+    relative = c >= 1 && c <= kMaxContourNumber && contours[c].StartMode != 0;
+  }
+  if (!relative) return unplaced;
+  std::bitset<kVectorTableSize> placed;  // vectors whose end a placed contour gave
   for (int i = 0; i < n; ++i) {
     const int c = contourOrder[i];
     if (c < 1 || c > kMaxContourNumber || seen.test(std::size_t(c))) continue;
