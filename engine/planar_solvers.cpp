@@ -420,23 +420,3 @@ void SolveContourAngleSweep(int count, const int32_t* vectors, int nextCount, co
   table[k].Value[0] = rK;
   if (!ContourCloses(0, nextCount, nextVectors, table)) SetContourBroken(nextFailure, k, double(e));
 }
-
-void FiniteDifference(double newValue, double oldValue, double& rate, double& accel, double dt) {
-  const Real h = dt;
-  if (std::fabs(h) < 1e-8L) return;
-  const Real previous = rate;
-  const Real change = Real(newValue) - Real(oldValue);
-  Real r = previous;
-  if (std::fabs(h) > 1e-7L * std::fabs(change)) r = change / h;
-  rate = double(r);
-  const Real dr = Real(rate) - previous;
-  accel = std::fabs(h) > 1e-8L * std::fabs(dr) ? double(dr / h) : 0.0;
-}
-
-void FiniteDifferenceParam(Vector& v, int k, double newValue, double oldValue, double dt) {
-  double rate = v.Rate[k];
-  double accel = v.Accel[k];
-  FiniteDifference(newValue, oldValue, rate, accel, dt);
-  v.Rate[k] = rate;
-  v.Accel[k] = accel;
-}

@@ -6,8 +6,10 @@
 // vector listed twice counts twice; list entries equal to an unknown vector are skipped.
 // Arithmetic runs in extended precision, sines, cosines and arc tangents in double; the
 // results are stored as double.
+#include <cmath>
 #include <cstdint>
 
+#include "engine/trig_math.h"
 #include "model/contour_record.h"
 #include "model/units.h"
 #include "model/vector_record.h"
@@ -74,11 +76,28 @@ int AngleSweepStepCount();
 // backward difference; the acceleration is the change of the rate over dt). A step below
 // 1e-8 in magnitude changes nothing; a rate of 1e7 or more in magnitude is not taken (the
 // rate keeps its value) and an acceleration of 1e8 or more becomes 0.
-void FiniteDifference(double newValue, double oldValue, double& rate, double& accel, double dt);
+// Inline: the walk calls it for every driven and solved parameter of every step.
+inline void FiniteDifference(double newValue, double oldValue, double& rate, double& accel, double dt) {
+  const Real h = dt;
+  if (std::fabs(h) < 1e-8L) return;
+  const Real previous = rate;
+  const Real change = Real(newValue) - Real(oldValue);
+  Real r = previous;
+  if (std::fabs(h) > 1e-7L * std::fabs(change)) r = change / h;
+  rate = double(r);
+  const Real dr = Real(rate) - previous;
+  accel = std::fabs(h) > 1e-8L * std::fabs(dr) ? double(dr / h) : 0.0;
+}
 
 // FiniteDifference on parameter k of a vector record (the packed record's doubles are
 // copied, never bound to a reference).
-void FiniteDifferenceParam(Vector& v, int k, double newValue, double oldValue, double dt);
+inline void FiniteDifferenceParam(Vector& v, int k, double newValue, double oldValue, double dt) {
+  double rate = v.Rate[k];
+  double accel = v.Accel[k];
+  FiniteDifference(newValue, oldValue, rate, accel, dt);
+  v.Rate[k] = rate;
+  v.Accel[k] = accel;
+}
 
 // Marks a contour as not closed: vector `vector` would have to change its length by
 // `change` (0 when no length change helps).
