@@ -267,6 +267,19 @@ bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g) {
   return true;
 }
 
+// A type 3 contour written the other way round: its guide (the unknown length) stands right
+// before its rod (the unknown angle), or one vector before it. The group method reads a rod
+// and its slider from the rod's pin on, so it does not take such a listing.
+bool GuideListedBeforeRod(const CONTUR& contour) {
+  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
+  const int rod = UnknownVectorOfKind(contour, 1), guide = UnknownVectorOfKind(contour, 0);
+  if (n < 3 || rod == guide) return false;
+  const auto at = [&](int place) { return int{contour.Vectors[place % n]}; };
+  for (int i = 0; i < n; ++i)
+    if (at(i) == guide && (at(i + 1) == rod || (n >= 4 && at(i + 2) == rod))) return true;
+  return false;
+}
+
 // A contour that is a structural group, as the group method reads it: the input (its first
 // vector in the layout), the group's two links (the vectors before and at place `v`; a rod
 // whose end slides on its guide is the one link, at place 1) and the place `last` at which the
@@ -708,7 +721,8 @@ ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table) {
   if (code >= 11 && code <= 30) return ReactionCover::SpatialContour;
   if (code == 5) return ReactionCover::AngleSweep;
   GroupPlan plan;
-  return table && PlanOf(contour, 0, table, plan) ? ReactionCover::Computed : ReactionCover::NoGroup;
+  if (table && PlanOf(contour, 0, table, plan)) return ReactionCover::Computed;
+  return code == 3 && GuideListedBeforeRod(contour) ? ReactionCover::GuideBeforeRod : ReactionCover::NoGroup;
 }
 
 ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
@@ -751,6 +765,8 @@ int ReactionCoverTextId(ReactionCover cover) {
       return 3803;
     case ReactionCover::StartNotPlaced:
       return 3811;
+    case ReactionCover::GuideBeforeRod:
+      return 3830;
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/reactions.h"
 #include "engine_test_support.h"
 #include "linkage_fixtures.h"
+#include "model/contour_start.h"
 #include "tests/support/temp_folder.h"
 
 using fixture::CrankLaw;
@@ -1416,43 +1417,104 @@ TEST(Reactions, ALoopStartedAtTheEndOfItsOwnVectorIsNotComputed) {
   ExpectClosedFormMotion(six, six.At(six.mech.Time(21)), 21);
 }
 
-// An offset crank-slider whose offset is part of the frame: crank 1 (O->A), rod 2 (A->B, its
-// angle unknown), 3 along the guide from the slider's pin B to Q, the foot of the guide line
-// above O (its length unknown), and the offset 4 from Q down to O. The rod's end is the
-// slider's pin: the slider carries no vector, so its mass is a second centre of the rod at B
-// and the gas force acts on the rod at B along the guide. Listed from either ground point
-// (1 2 3 4 from O, 4 1 2 3 from Q), both methods give every joint force of the textbook.
+// An offset crank-slider whose offset is part of the frame. Written forward: crank 1 (O->A),
+// rod 2 (A->B, its angle unknown), 3 along the guide from the slider's pin B to Q, the foot of
+// the guide line above O (its length unknown), and the offset 4 from Q down to O. Written
+// backwards, the same loop the other way round: the offset 11 (O->Q), the guide 12 (Q->B, its
+// length unknown), the rod 13 (B->A, its angle unknown) and the crank 14 (A->O), driven. The
+// rod's end is the slider's pin: the slider carries no vector, so its mass is a second centre
+// of the rod at B and the gas force acts on the rod at B along the guide toward Q. Each loop
+// in each of its four rotations. From a ground point (O or Q): the driving torque of the
+// reduced loads; forward, every joint force of the textbook in both methods; backwards, where
+// the group method would meet the guide before its rod, no force at all and the reason
+// (write the contour the other way round). From a moving point (A or B), the end of one of
+// the loop's own vectors, nothing places the loop, and the contour is one whose start is not
+// placed.
 TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListed) {
-  const std::pair<std::vector<int>, const char*> listings[] = {{{1, 2, 3, 4}, "1 2 3 4 from O"},
-                                                               {{4, 1, 2, 3}, "4 1 2 3 from Q"}};
-  for (const auto& [list, name] : listings) {
-    SCOPED_TRACE(name);
+  // The vectors of each body in a direction: crank, rod, guide, offset.
+  struct Direction {
+    int crank, rod, guide, offset;
+    bool backwards;
+  };
+  const Direction forward{1, 2, 3, 4, false}, backwards{14, 13, 12, 11, true};
+  struct Case {
+    Direction d;
+    std::vector<int> list;
+    int startVector;  // 0: a ground point
+    const char* name;
+  };
+  const Case cases[] = {
+      {forward, {1, 2, 3, 4}, 0, "1 2 3 4 from O"},
+      {forward, {4, 1, 2, 3}, 0, "4 1 2 3 from Q"},
+      {forward, {2, 3, 4, 1}, 1, "2 3 4 1 from A, the end of its own crank"},
+      {forward, {3, 4, 1, 2}, 2, "3 4 1 2 from B, the end of its own rod"},
+      {backwards, {11, 12, 13, 14}, 0, "11 12 13 14 from O"},
+      {backwards, {12, 13, 14, 11}, 0, "12 13 14 11 from Q"},
+      {backwards, {13, 14, 11, 12}, 12, "13 14 11 12 from B, the end of its own guide"},
+      {backwards, {14, 11, 12, 13}, 13, "14 11 12 13 from A, the end of its own rod"},
+  };
+  // A centre at (radius, angle) from a vector's start of length `length`, as seen from its end
+  // along the reversed vector.
+  const auto reversed = [](double length, double radius, double angle) {
+    const V2 c = V2{length, 0} - radius * E(angle);
+    return std::pair{std::hypot(c.x, c.y), std::atan2(c.y, c.x)};
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Direction& dir = k.d;
     LoadedCrankSlider setup;
     Rig& rig = setup.rig;
     CrankSlider& cs = setup.cs;
     CONTUR& c = rig.contours[1];
-    for (int j = 0; j < 4; ++j) c.Vectors[j] = list[j];
-    c.UnknownVector[0] = 2, c.UnknownKind[0] = 1;
-    c.UnknownVector[1] = 3, c.UnknownKind[1] = 0;
-    c.Start[0] = 0, c.Start[1] = list[0] == 4 ? cs.off : 0;
+    for (int j = 0; j < 4; ++j) c.Vectors[j] = k.list[j];
+    c.UnknownVector[0] = dir.rod, c.UnknownKind[0] = 1;
+    c.UnknownVector[1] = dir.guide, c.UnknownKind[1] = 0;
+    c.StartMode = k.startVector ? 1 : 0;
+    c.StartVector = k.startVector;
+    const bool fromQ = k.list[0] == (dir.backwards ? dir.guide : dir.offset);
+    c.Start[0] = 0, c.Start[1] = fromQ ? cs.off : 0;
+    if (k.startVector) {
+      EXPECT_TRUE(UnplacedStartContours(rig.contourCount, rig.order.data(), rig.contours.data()).test(1));
+      continue;
+    }
+    EXPECT_FALSE(UnplacedStartContours(rig.contourCount, rig.order.data(), rig.contours.data()).test(1));
+    rig.modelLoads->ReducedLoads.Curves[0].YVector = dir.crank;
     Dinam& d = *rig.modelLoads;
-    d.Forces[0].ApplVector = 2;
-    d.Forces[0].DirVector = 3;  // along the guide, toward Q
-    d.Forces[0].PointR = cs.b;
+    d.Forces[0].ApplVector = dir.rod;
+    d.Forces[0].PointR = dir.backwards ? 0 : cs.b;
+    // Along the guide toward Q: along vector 3 forward; the frame's X turned half a turn back.
+    d.Forces[0].DirVector = dir.backwards ? 0 : dir.guide;
+    d.Forces[0].AngleA = dir.backwards ? kPi : 0;
     d.MomentCount = 0;
-    ASSERT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::Computed);
+    const ReactionCover cover = dir.backwards ? ReactionCover::GuideBeforeRod : ReactionCover::Computed;
+    ASSERT_EQ(ContourReactionCover(c, rig.table.data()), cover);
+    if (dir.backwards) {
+      EXPECT_EQ(ReactionCoverNotes(1, rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()),
+                std::vector<std::string>{"Contour 1: reactions are not computed for contours that list a slider's "
+                                         "guide before its rod: write the contour the other way round"});
+    }
     for (int pos = 0; pos < kReactionPositions; ++pos) {
       cs.At(ReactionTime(pos));
-      rig.SetPlanar(1, cs.a, cs.th[0], cs.w[0], cs.e[0]);
-      rig.SetPlanar(2, cs.b, cs.th[1], cs.w[1], cs.e[1]);
-      rig.SetPlanar(3, cs.x, kPi, 0, 0, cs.xd, cs.xdd);
-      rig.SetPlanar(4, cs.off, -kHalfPi, 0, 0);
-      rig.SetMass(1, cs.mass[0].m, cs.mass[0].radius, cs.mass[0].offset, cs.mass[0].j);
-      rig.SetMass(2, cs.mass[1].m, cs.mass[1].radius, cs.mass[1].offset, cs.mass[1].j);
-      Mass& rod = rig.table[2].MassProps;
+      const double turn = dir.backwards ? kPi : 0;
+      rig.SetPlanar(dir.crank, cs.a, cs.th[0] + turn, cs.w[0], cs.e[0]);
+      rig.SetPlanar(dir.rod, cs.b, cs.th[1] + turn, cs.w[1], cs.e[1]);
+      if (dir.backwards) {
+        rig.SetPlanar(dir.guide, cs.x, 0, 0, 0, cs.xd, cs.xdd);
+        rig.SetPlanar(dir.offset, cs.off, kHalfPi, 0, 0);
+        const auto [r1, a1] = reversed(cs.a, cs.mass[0].radius, cs.mass[0].offset);
+        const auto [r2, a2] = reversed(cs.b, cs.mass[1].radius, cs.mass[1].offset);
+        rig.SetMass(dir.crank, cs.mass[0].m, r1, a1, cs.mass[0].j);
+        rig.SetMass(dir.rod, cs.mass[1].m, r2, a2, cs.mass[1].j);
+      } else {
+        rig.SetPlanar(dir.guide, cs.x, kPi, 0, 0, cs.xd, cs.xdd);
+        rig.SetPlanar(dir.offset, cs.off, -kHalfPi, 0, 0);
+        rig.SetMass(dir.crank, cs.mass[0].m, cs.mass[0].radius, cs.mass[0].offset, cs.mass[0].j);
+        rig.SetMass(dir.rod, cs.mass[1].m, cs.mass[1].radius, cs.mass[1].offset, cs.mass[1].j);
+      }
+      Mass& rod = rig.table[dir.rod].MassProps;
       rod.CentreCount = 2;
       rod.Masses[1] = cs.mass[2].m;
-      rod.Radius[1] = cs.b;
+      rod.Radius[1] = dir.backwards ? 0 : cs.b;
       rod.Angle1[1] = 0;
       ReduceAndReact(rig, pos);
 
@@ -1467,7 +1529,7 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
       l2.Add(setup.gas[pos] * V2{-1, 0}, pin.p, a.p);
       std::vector<double> mat(36, 0.0), r(6, 0.0);
       auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
-        for (auto [k, cf] : terms) mat[i * 6 + k] += cf;
+        for (auto [j, cf] : terms) mat[i * 6 + j] += cf;
         r[i] = rhs;
       };
       const V2 BA = pin.p - a.p;
@@ -1479,16 +1541,22 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
       row(5, {{4, BA.x}}, -l2.m);
       const std::vector<double> x = SolveLinear(mat, r);
       const V2 ro{x[0], x[1]}, ra{x[2], x[3]}, normal{0, x[4]};
-      for (Method m : kMethods) {
-        ExpectForce(rig, m, 1, 0, ro, "crank at O", pos);
-        ExpectForce(rig, m, 1, 1, -ra, "crank at A", pos);
-        ExpectForce(rig, m, 2, 0, ra, "rod at A", pos);
-        ExpectForce(rig, m, 2, 1, normal, "rod's end on the guide", pos);
-        ExpectForce(rig, m, 3, 0, -normal, "guide under the slider", pos);
-        ExpectForce(rig, m, 4, 1, -ro, "frame at O", pos);
-      }
+      // The force on each body at each of its joints, at the end of its vector there.
+      const int atO = dir.backwards ? 1 : 0, atA = 1 - atO;
       const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / cs.w[0];
       EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
+      if (dir.backwards) {
+        for (Method m : kMethods) EXPECT_TRUE(StoredEntries(rig.ctx->State(), m).empty()) << NameOf(m);
+        continue;
+      }
+      for (Method m : kMethods) {
+        ExpectForce(rig, m, dir.crank, atO, ro, "crank at O", pos);
+        ExpectForce(rig, m, dir.crank, atA, -ra, "crank at A", pos);
+        ExpectForce(rig, m, dir.rod, atO, ra, "rod at A", pos);
+        ExpectForce(rig, m, dir.rod, atA, normal, "rod's end on the guide", pos);
+        ExpectForce(rig, m, dir.guide, atO, -normal, "guide under the slider", pos);
+        ExpectForce(rig, m, dir.offset, atA, -ro, "frame at O", pos);
+      }
     }
   }
 }
@@ -1497,7 +1565,7 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
 // a dyad or of two sliders next to each other, a rod's angle with the guide's length two
 // places on (a slider's vector between) or next to it (the rod's end on the guide). Where
 // the unknowns make no group of the type code the contour is said not to be computed, never
-// given forces of other vectors.
+// given forces of other vectors; a guide listed before its rod is said to be so.
 TEST(ReactionCover, GroupFoundFromTheUnknownsWhereverTheListStarts) {
   struct Case {
     int type;
@@ -1515,7 +1583,10 @@ TEST(ReactionCover, GroupFoundFromTheUnknownsWhereverTheListStarts) {
       {3, {1, 2, 3, 4}, {2, 4}, {1, 0}, ReactionCover::Computed},
       {3, {4, 1, 2, 3}, {2, 4}, {1, 0}, ReactionCover::Computed},
       {3, {1, 2, 3, 4}, {2, 3}, {1, 0}, ReactionCover::Computed},
-      {3, {1, 2, 3, 4}, {3, 2}, {1, 0}, ReactionCover::NoGroup},
+      {3, {1, 2, 3, 4}, {3, 2}, {1, 0}, ReactionCover::GuideBeforeRod},
+      {3, {1, 2, 3, 4}, {4, 2}, {1, 0}, ReactionCover::Computed},
+      {3, {1, 2, 3, 4, 5}, {4, 2}, {1, 0}, ReactionCover::GuideBeforeRod},
+      {3, {1, 2, 3, 4, 5, 6}, {1, 4}, {1, 0}, ReactionCover::NoGroup},
       {3, {1, 2, 3}, {2, 3}, {1, 0}, ReactionCover::Computed},
   };
   for (const Case& k : cases) {
