@@ -22,7 +22,9 @@ ContourSet UnplacedStartContours(int contourCount, const int32_t* contourOrder, 
     seen.set(std::size_t(c));
     const CONTUR& C = contours[c];
     // The contour's own vectors are placed only after its start: they cannot place it.
-    if (C.StartMode != 0 && !(IsModelVector(C.StartVector) && placed.test(std::size_t(C.StartVector)))) {
+    // Vector 0 is no vector: a start relative to it is the point given, as a fixed start.
+    if (C.StartMode != 0 && C.StartVector != 0 &&
+        !(IsModelVector(C.StartVector) && placed.test(std::size_t(C.StartVector)))) {
       unplaced.set(std::size_t(c));
       continue;
     }

@@ -19,7 +19,8 @@ using ContourSet = std::bitset<kModelContourCount>;
 // The contours of the solving order whose start is not placed, by number. Each contour is
 // judged at its first place in the order; a contour whose start is not placed places no
 // vector for the contours after it. Numbers outside 1-49 in the order and vectors outside
-// 1-500 place nothing; a contour the order does not list is not in the set.
+// 1-500 place nothing; a contour the order does not list is not in the set. A start relative
+// to vector 0 (no vector: "relative" chosen, no vector typed) is the point given, placed.
 ContourSet UnplacedStartContours(int contourCount, const int32_t* contourOrder, const CONTUR* contours);
 ContourSet UnplacedStartContours(const MODEL& model);
 

@@ -62,7 +62,7 @@ TEST(ContourStart, PlacedOnlyByAContourSolvedBefore) {
        ModelOf({{1, {1, 2, 3, 4}, 0}, {2, {5, 6}, 7}, {3, {7, 8}, 0}}, {1, 2, 3}),
        {2}},
       {"at a vector of no contour", ModelOf({{1, {1, 2, 3, 4}, 0}, {2, {5, 6}, 9}}, {1, 2}), {2}},
-      {"at vector 0 or outside the table",
+      {"at a vector outside the table",
        ModelOf({{1, {1, 2, 3, 4}, 0}, {2, {5, 6}, -7}, {3, {7, 8}, 501}, {4, {9}, 0}}, {1, 2, 3, 4}),
        {2, 3}},
       {"an order out of number order", ModelOf({{1, {1, 2}, 5}, {2, {3, 4}, 2}, {3, {5, 6}, 0}}, {3, 2, 1}), {2}},
@@ -76,6 +76,11 @@ TEST(ContourStart, PlacedOnlyByAContourSolvedBefore) {
       {"numbers outside 1-49 in the order", ModelOf({{1, {1, 2}, 0}, {2, {3, 4}, 2}}, {0, 50, 1, 2}), {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Unplaced(*c.model), c.unplaced) << c.what;
+  // "Relative" chosen and no vector typed yet (vector 0, the origin): the start is the point
+  // given, as a fixed start.
+  const auto origin = ModelOf({{1, {1, 2, 3, 4}, 0}, {2, {5, 6, 7}, 0}}, {2, 1});
+  origin->Contours[2].StartMode = 1;
+  EXPECT_EQ(Unplaced(*origin), std::vector<int>{}) << "relative to vector 0";
 }
 
 TEST(ContourStart, TheOpensNoteNamesEachContourAndItsVectorOnce) {
