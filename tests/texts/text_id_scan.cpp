@@ -284,15 +284,26 @@ struct Member {
   Tokens type;
 };
 
-// The data members of the structs and classes defined in the tokens, in their order.
-std::vector<std::pair<std::string, std::vector<Member>>> Structs(const Tokens& t) {
+// A struct or class defined in the tokens: its data members in their order. An unnamed
+// struct (`const struct { ... } rows[] = {...};`) is named after its place in the tokens, and
+// the table it is defined for is where its rows start (the brace after the declarator).
+struct Defined {
+  std::string name;
+  std::vector<Member> members;
+  std::size_t rows = 0;  // unnamed: the brace of its table's rows, 0 when there is none
+  bool list = false;     // those rows are a list of rows (an array), not one row
+};
+
+std::vector<Defined> Structs(const Tokens& t) {
   static const std::set<std::string> kNotData = {"using",    "static", "friend",   "typedef",  "enum",
                                                  "struct",   "class",  "template", "virtual",  "explicit",
                                                  "operator", "public", "private",  "protected"};
-  std::vector<std::pair<std::string, std::vector<Member>>> out;
+  std::vector<Defined> out;
   for (std::size_t k = 0; k + 2 < t.size(); ++k) {
-    if ((t[k] != "struct" && t[k] != "class") || !IsIdentifier(t[k + 1])) continue;
-    std::size_t open = k + 2;
+    if (t[k] != "struct" && t[k] != "class") continue;
+    const bool unnamed = t[k + 1] == "{";
+    if (!unnamed && !IsIdentifier(t[k + 1])) continue;
+    std::size_t open = unnamed ? k + 1 : k + 2;
     while (open < t.size() && t[open] != "{" && t[open] != ";" && t[open] != "(" && t[open] != ")" && t[open] != "=")
       ++open;
     if (open >= t.size() || t[open] != "{") continue;
@@ -346,7 +357,14 @@ std::vector<std::pair<std::string, std::vector<Member>>> Structs(const Tokens& t
         members.push_back({head.back(), type});
       }
     }
-    out.emplace_back(t[k + 1], std::move(members));
+    Defined d{unnamed ? "(unnamed struct " + std::to_string(k) + ")" : t[k + 1], std::move(members)};
+    if (unnamed) {
+      std::size_t m = close + 1;
+      for (; m < t.size() && t[m] != ";" && t[m] != "{" && t[m] != "("; ++m)
+        if (t[m] == "[") d.list = true;
+      if (m < t.size() && t[m] == "{" && (t[m - 1] == "=" || t[m - 1] == "]" || IsIdentifier(t[m - 1]))) d.rows = m;
+    }
+    out.push_back(std::move(d));
   }
   return out;
 }
@@ -373,6 +391,7 @@ class Scanner {
     FindRoutines();
     for (const File& f : files_) CollectCalls(f);
     FollowFunctions();
+    WidenNamesByLoops();
     for (const File& f : files_) CollectNames(f);
     CollectTables();
     result_.files = files_.size();
@@ -498,6 +517,21 @@ class Scanner {
     }
   }
 
+  // `for (int id : kIds)` with `id` a name ids are read from: `kIds` is one too. Until no
+  // new name turns up, for a list that is itself run through by another loop.
+  void WidenNamesByLoops() {
+    for (bool more = true; more;) {
+      more = false;
+      for (const File& f : files_) {
+        const Tokens& t = f.tokens;
+        for (std::size_t k = 3; k + 3 < t.size(); ++k)
+          if (t[k - 3] == "for" && t[k + 1] == ":" && IsIdentifier(t[k + 2]) && t[k + 3] == ")" &&
+              names_.count(t[k]) != 0 && kKeywords.count(t[k + 2]) == 0)
+            more = names_.insert(t[k + 2]).second || more;
+      }
+    }
+  }
+
   void Indirect(const std::vector<int>& numbers, const File& f, const std::string& how) {
     for (int n : numbers) result_.indirect[n].push_back({f.name, how});
   }
@@ -569,12 +603,14 @@ class Scanner {
   }
 
   void CollectTables() {
+    std::vector<std::pair<const File*, Defined>> unnamedTables;
     for (const File& f : files_) {
-      for (auto& [name, members] : Structs(f.tokens)) {
-        StructInfo info{f.stem, members, {}, {}};
-        for (std::size_t i = 0; i < members.size(); ++i)
-          if (names_.count(members[i].name) != 0 && IsIntType(members[i].type)) info.idMembers.insert(i);
-        structs_[name].push_back(std::move(info));
+      for (Defined& d : Structs(f.tokens)) {
+        StructInfo info{f.stem, d.members, {}, {}};
+        for (std::size_t i = 0; i < d.members.size(); ++i)
+          if (names_.count(d.members[i].name) != 0 && IsIntType(d.members[i].type)) info.idMembers.insert(i);
+        structs_[d.name].push_back(std::move(info));
+        if (d.rows != 0) unnamedTables.emplace_back(&f, std::move(d));
       }
     }
     for (auto& [name, list] : structs_)
@@ -585,6 +621,13 @@ class Scanner {
     std::set<std::string> tables;  // the structs whose rows can hold ids
     for (const auto& [name, list] : structs_)
       if (HoldsIds(name)) tables.insert(name);
+    for (const auto& [f, d] : unnamedTables) {
+      if (tables.count(d.name) == 0) continue;
+      if (d.list)
+        Rows(f->tokens, d.rows, d.name, *f);
+      else
+        Row(f->tokens, d.rows, d.name, *f);
+    }
     for (const File& f : files_) {
       const Tokens& t = f.tokens;
       for (std::size_t k = 1; k + 1 < t.size(); ++k) {

@@ -23,15 +23,19 @@
 //       `constexpr int kTextSaved = 2106`), also as a list (`headerIds = {3313, 3314}`,
 //       `constexpr int kHeadings[6] = {0, 1300, ...}`);
 //     the numbers a `for` loop over such a name runs through (`for (int id : {2323, 23231})`,
-//       `for (int id = 210400; id <= 210411; ++id)`);
+//       `for (int id = 210400; id <= 210411; ++id)`), and the names of the lists a range
+//       loop over such a name runs through (`for (int id : kIds)`: `kIds` is one such name);
+//     the enumerators of such a name (`enum { kTitle = 2106 }`), as any name given a number;
 //     the numbers such a function returns;
 //     the rows of tables of a struct with such an `int` member: the member's place in each
-//       brace row (`{"File_IO", 10}` of a struct {name, id}), also in tables nested in a row.
+//       brace row (`{"File_IO", 10}` of a struct {name, id}), also in tables nested in a row
+//       and in the table an unnamed struct is defined for (`const struct {...} rows[] = ...`).
 //
 // What it does not follow (an id that reaches a text routine another way is not seen, and
 // a catalogue entry used only that way reads as unused): ids built by a macro, numbers
-// passed through a function parameter that is not an `int`, and arithmetic other than a
-// base plus an offset.
+// passed through a function parameter that is not an `int`, arithmetic other than a base
+// plus an offset, and an enumerator of a scoped enum reached through a cast
+// (`static_cast<int>(Id::Title)`).
 #include <filesystem>
 #include <map>
 #include <set>
