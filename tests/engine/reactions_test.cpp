@@ -722,6 +722,163 @@ double Disagreement(const Rig& rig, int n) { return Disagreement(rig.table.data(
 
 }  // namespace
 
+// A shaper: the slotted lever (SlottedLeverAgainstTheTextbook: crank 1, the block's vector 2, the lever 3 turning about
+// O_B, the frame 4) and its ram. The lever's arm 5 runs from O_B through the slot to B, its
+// alpha fixed to the lever's (half a turn on); the connecting rod 6 (B->C, its angle unknown)
+// drives the ram, whose pin C slides along the ram's line through Q: the guide 7 (C->Q, its
+// length unknown) and the frame 8 (Q->O_B). The rod carries its mass and the ram's at C and
+// the cutting force there against the stroke; the lever its mass and a resisting moment.
+// The ram's loop from the ground points O_B and Q, and from the end of the lever's vector 3
+// (O_B, placed by the first loop); the first loop from either of its pivots. Every joint
+// force of the textbook's five bodies in both methods (at O_B, where the lever's vectors 3 and
+// 5 and the frames 4 and 8 meet, their shares add up to the pivot's force), and the driving
+// torque of the reduced loads. From B, the end of its own arm 5, the ram's loop is not placed.
+TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
+  struct Case {
+    std::vector<int> first, ram;
+    int ramStartVector;  // 0: a ground point
+    const char* name;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4}, {5, 6, 7, 8}, 0, "1 2 3 4; 5 6 7 8 from O_B"},
+      {{4, 1, 2, 3}, {8, 5, 6, 7}, 0, "4 1 2 3; 8 5 6 7 from Q"},
+      {{1, 2, 3, 4}, {5, 6, 7, 8}, 3, "1 2 3 4; 5 6 7 8 from the end of the lever's vector 3"},
+      {{4, 1, 2, 3}, {6, 7, 8, 5}, 5, "4 1 2 3; 6 7 8 5 from B, the end of its own arm 5"},
+  };
+  const double a = 0.1, dist = 0.25, part = 0.05, arm = 0.55, rod = 0.2, height = 0.32, qx = -0.6;
+  const LinkMass crank{1.0, 0.04, 0.0, 0.001}, lever{3.0, 0.15, kPi + 0.1, 0.05}, rodMass{2.0, 0.1, 0.0, 0.01};
+  const double ram = 6.0, cutting = 150.0, resisting = -5.0;
+  const V2 OB{0, -dist}, Q{qx, height};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Rig rig;
+    rig.ctx->Settings.GravityAxis = -2;
+    CONTUR& c = rig.AddContour(1, k.first, 1);
+    c.Start[1] = k.first[0] == 4 ? -dist : 0;
+    c.UnknownVector[0] = 2, c.UnknownKind[0] = 0;
+    c.UnknownVector[1] = 2, c.UnknownKind[1] = 1;
+    CONTUR& r = rig.AddContour(2, k.ram, 3);
+    r.UnknownVector[0] = 6, r.UnknownKind[0] = 1;
+    r.UnknownVector[1] = 7, r.UnknownKind[1] = 0;
+    r.StartMode = k.ramStartVector ? 1 : 0;
+    r.StartVector = k.ramStartVector;
+    const V2 start = k.ram[0] == 8 ? Q : OB;
+    if (!k.ramStartVector) r.Start[0] = start.x, r.Start[1] = start.y;
+    if (k.ramStartVector == 5) {
+      EXPECT_TRUE(UnplacedStartContours(rig.contourCount, rig.order.data(), rig.contours.data()).test(2));
+      continue;
+    }
+    EXPECT_TRUE(UnplacedStartContours(rig.contourCount, rig.order.data(), rig.contours.data()).none());
+    UseCrankAsCoordinate(rig);
+    rig.table[3].LinkSource[1] = 2;
+    rig.table[3].LinkSourceParam[1] = 1;
+    rig.table[5].LinkSource[1] = 3;
+    rig.table[5].LinkSourceParam[1] = 1;
+    rig.table[5].LinkType[1] = LinkPlus;
+    Dinam& d = *rig.modelLoads;
+    d.MomentCount = 1;
+    d.Moments[0].ApplVector = 3;
+    d.Moments[0].Curve.CurY = resisting;
+    d.ForceCount = 1;
+    d.Forces[0].ApplVector = 6;
+    d.Forces[0].DirVector = 0;
+    d.Forces[0].AngleA = kPi;  // against the stroke, along -X
+    d.Forces[0].PointR = rod;
+    d.Forces[0].Curve.CurY = cutting;
+    ASSERT_EQ(ContourReactionCover(r, rig.table.data()), ReactionCover::Computed);
+    CrankLaw law;
+    for (int pos = 0; pos < kReactionPositions; ++pos) {
+      const double t = ReactionTime(pos);
+      const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
+      const fixture::Motion A = OnLink(fixture::Motion{}, a, ph, 0, w, e);
+      const V2 toB = OB - A.p;
+      const double L = std::hypot(toB.x, toB.y);
+      const double psi = std::atan2(toB.y, toB.x);
+      const V2 u = E(psi), n = N(psi);
+      const double Ld = -Dot(u, A.v), psid = -Dot(n, A.v) / L;
+      const double Ldd = -Dot(u, A.a) + L * psid * psid;
+      const double psidd = (-Dot(n, A.a) - 2 * Ld * psid) / L;
+      const fixture::Motion onLever{OB, {0, 0}, {0, 0}};
+      const fixture::Motion B = OnLink(onLever, arm, psi + kPi, 0, psid, psidd);
+      // The rod from B to the ram's line y = height.
+      const double th6 = std::asin((height - B.p.y) / rod);
+      const double w6 = -B.v.y / (rod * std::cos(th6));
+      const double e6 = (-B.a.y + rod * std::sin(th6) * w6 * w6) / (rod * std::cos(th6));
+      const fixture::Motion C = OnLink(B, rod, th6, 0, w6, e6);
+      const V2 toO = OB - Q;
+      rig.SetPlanar(1, a, ph, w, e);
+      rig.SetPlanar(2, L - part, psi, psid, psidd, Ld, Ldd);
+      rig.SetPlanar(3, part, psi, psid, psidd);
+      rig.SetPlanar(4, dist, kHalfPi, 0, 0);
+      rig.SetPlanar(5, arm, psi + kPi, psid, psidd);
+      rig.SetPlanar(6, rod, th6, w6, e6);
+      rig.SetPlanar(7, C.p.x - qx, kPi, 0, 0, C.v.x, C.a.x);
+      rig.SetPlanar(8, std::hypot(toO.x, toO.y), std::atan2(toO.y, toO.x), 0, 0);
+      rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
+      rig.SetMass(3, lever.m, lever.radius, lever.offset, lever.j);
+      rig.SetMass(6, rodMass.m, rodMass.radius, rodMass.offset, rodMass.j);
+      Mass& rodCentres = rig.table[6].MassProps;
+      rodCentres.CentreCount = 2;
+      rodCentres.Masses[1] = ram;
+      rodCentres.Radius[1] = rod;
+      rodCentres.Angle1[1] = 0;
+      ReduceAndReact(rig, pos);
+
+      // Unknowns: oa.x oa.y s ob.x ob.y torque, the rod's pin B (on the rod, from the lever)
+      // and the ram's guide force N along Y.
+      const LinkLoad l1 =
+          Inertial(OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
+      const fixture::Motion cC =
+          OnLink(OnLink(onLever, part, psi, kPi, psid, psidd), lever.radius, psi, lever.offset, psid, psidd);
+      LinkLoad lr = Inertial(cC, lever.m, lever.j, psidd, OB);
+      lr.m += resisting;
+      LinkLoad l6 = Inertial(OnLink(B, rodMass.radius, th6, rodMass.offset, w6, e6), rodMass.m, rodMass.j, e6, B.p);
+      const LinkLoad ramLoad = Inertial(C, ram, 0, 0, B.p);
+      l6.f = l6.f + ramLoad.f;
+      l6.m += ramLoad.m;
+      l6.Add(cutting * V2{-1, 0}, C.p, B.p);
+      constexpr int kN = 9;
+      std::vector<double> m(kN * kN, 0.0), rhs(kN, 0.0);
+      auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double value) {
+        for (auto [j, cf] : terms) m[i * kN + j] += cf;
+        rhs[i] = value;
+      };
+      const V2 dB = B.p - OB, BC = C.p - B.p;
+      row(0, {{0, 1}, {2, -n.x}}, -l1.f.x);
+      row(1, {{1, 1}, {2, -n.y}}, -l1.f.y);
+      row(2, {{2, -Cross(A.p, n)}, {5, 1}}, -l1.m);
+      row(3, {{2, n.x}, {3, 1}, {6, -1}}, -lr.f.x);
+      row(4, {{2, n.y}, {4, 1}, {7, -1}}, -lr.f.y);
+      row(5, {{2, Cross(A.p - OB, n)}, {6, dB.y}, {7, -dB.x}}, -lr.m);
+      row(6, {{6, 1}}, -l6.f.x);
+      row(7, {{7, 1}, {8, 1}}, -l6.f.y);
+      row(8, {{8, BC.x}}, -l6.m);
+      const std::vector<double> x = SolveLinear(m, rhs);
+      const V2 roa{x[0], x[1]}, slide = x[2] * n, rob{x[3], x[4]}, rb{x[6], x[7]}, guide{0, x[8]};
+      for (Method method : kMethods) {
+        ExpectForce(rig, method, 1, 0, roa, "crank at O_A", pos);
+        ExpectForce(rig, method, 1, 1, -slide, "crank at A", pos);
+        ExpectForce(rig, method, 2, 0, slide, "block at A", pos);
+        ExpectForce(rig, method, 5, 1, -rb, "lever's arm at B", pos);
+        ExpectForce(rig, method, 6, 0, rb, "rod at B", pos);
+        ExpectForce(rig, method, 6, 1, guide, "ram on its guide", pos);
+        ExpectForce(rig, method, 7, 0, -guide, "guide under the ram", pos);
+        const EngineState& st = rig.ctx->State();
+        const V2 lever = Reaction(rig.table.data(), st, method, 3, 1) + Reaction(rig.table.data(), st, method, 5, 0);
+        const V2 frame = Reaction(rig.table.data(), st, method, 4, 0) + Reaction(rig.table.data(), st, method, 8, 1);
+        const double tol = 1e-8 * (std::hypot(rob.x, rob.y) + 1);
+        EXPECT_NEAR(lever.x, rob.x, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
+        EXPECT_NEAR(lever.y, rob.y, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
+        EXPECT_NEAR(frame.x, -rob.x, tol) << NameOf(method) << ": the frame at O_B, position " << pos;
+        EXPECT_NEAR(frame.y, -rob.y, tol) << NameOf(method) << ": the frame at O_B, position " << pos;
+      }
+      EXPECT_LE(Disagreement(rig, 8), 1e-9) << "position " << pos;
+      const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
+      EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
+    }
+  }
+}
+
 // A second dyad driven from the crank: each dyad is its own group, and the crank, made of
 // vectors 1 and 5, carries both; both methods give the textbook's forces.
 TEST(Reactions, SixBarDrivenFromTheCrankMatchesTheTextbookSolution) {
