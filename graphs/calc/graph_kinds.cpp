@@ -432,6 +432,11 @@ bool KinDiagramStartValue(SolveContext& ctx, const MODEL& model, const Vector* t
   return true;
 }
 
+unsigned KinDiagramCurvesWithoutValue(int exact, int i) {
+  if (exact != 0) return 0;
+  return i == 0 ? 0b110u : i == 1 ? 0b100u : 0u;
+}
+
 void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units, int language,
                             const CurveSources& sources, GraphPassState& pass, Canvas& canvas) {
   const int i = at.index;
@@ -463,9 +468,7 @@ void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const 
   if (pass.figures) {
     // With finite differences the velocity has no value at the first position, the
     // acceleration none at the first two: their figures say so rather than show another's.
-    unsigned withoutValue = 0;
-    if (exact == 0) withoutValue = (i == 0 ? 0b110u : i == 1 ? 0b100u : 0u);
-    DrawGraphInfoBox(set, units, canvas, pass.figurePlace, withoutValue);
+    DrawGraphInfoBox(set, units, canvas, pass.figurePlace, KinDiagramCurvesWithoutValue(exact, i));
   }
   // Each curve is drawn from its own first point, so that a curve that begins later is not
   // joined to a point of another pass.

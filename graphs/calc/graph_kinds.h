@@ -129,6 +129,9 @@ bool ComputeKinDiagramCurves(Z_v& set, int exact, int i, double time, const ED_I
 // the run changes). False, r0 left alone, where the start is no position of the cycle the solver
 // steps through (with the intermediate positions it is an index of the plot) or is not computed.
 bool KinDiagramStartValue(SolveContext& ctx, const MODEL& model, const Vector* table, double& r0);
+// The curves without a value at index i (bit b: curve b): with numerical differentiation
+// (exact 0) the velocity at index 0 and the acceleration at 0 and 1.
+unsigned KinDiagramCurvesWithoutValue(int exact, int i);
 // One position drawn: at index 0 also the label of the start value, at the figures' indent
 // below their rows; the figures of a curve without a value at the position show none.
 void PlotKinDiagramPosition(Z_v& set, int exact, const GraphPosition& at, const ED_IZM& units, int language,

@@ -296,6 +296,61 @@ void GraphWindow::Rebuild(SolveContext& ctx) {
   canvas.FillRect({w, 0, W, H});
   ComputeGraphKind(*doc_, ctx, design_.kind, 0, canvas, pass_);
   drawnPos_ = Model().CurrentPosition;
+  framedCycle_ = CycleOf(ctx);
+}
+
+GraphWindow::FramedCycle GraphWindow::CycleOf(const SolveContext& ctx) const {
+  FramedCycle cycle;
+  cycle.positions = ClampCount(doc_->Model.PositionCount, kMaxPositionCount);
+  if (ctx.Settings.UseIntermediateArgs == 1) {
+    const MODEL& intermediateModel = ctx.IntermediateModel ? *ctx.IntermediateModel : doc_->Model_dop;
+    cycle.steps = ClampCount(intermediateModel.PositionCount, kMaxIntermediatePositionCount);
+    cycle.layout = doc_->Config.CfgIntermediateLayout;
+  }
+  return cycle;
+}
+
+bool GraphWindow::FramedForOtherCycle(const SolveContext& ctx) const { return !(CycleOf(ctx) == framedCycle_); }
+
+void GraphWindow::KeepRunPositionPoints(int index) {
+  runPoint_.index = index;
+  for (int b = 0; b < kGraphSetCurveMax; ++b) runPoint_.curves[b] = Set().Curves[b];
+}
+
+void GraphWindow::KeepFramedRanges() {
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
+    const Graf& g = Set().Curves[b];
+    framedRanges_[b][0] = g.XMin;
+    framedRanges_[b][1] = g.XMax;
+    framedRanges_[b][2] = g.YMin;
+    framedRanges_[b][3] = g.YMax;
+  }
+}
+
+void GraphWindow::WidenFramedRanges() {
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
+    Graf& g = Set().Curves[b];
+    const double x = g.CurX, y = g.CurY;
+    g.XMin = std::min(framedRanges_[b][0], x);
+    g.XMax = std::max(framedRanges_[b][1], x);
+    g.YMin = std::min(framedRanges_[b][2], y);
+    g.YMax = std::max(framedRanges_[b][3], y);
+  }
+}
+
+void GraphWindow::PutBackRunPositionPoints() {
+  if (runPoint_.index < 0) return;
+  // Only the points: the ranges, scales and origins stay those of the whole cycle.
+  for (int b = 0; b < kGraphSetCurveMax; ++b) {
+    Graf& g = Set().Curves[b];
+    const Graf& kept = runPoint_.curves[b];
+    g.CurX = kept.CurX;
+    g.CurY = kept.CurY;
+    g.PrevX = kept.PrevX;
+    g.PrevY = kept.PrevY;
+    g.CurDefined = kept.CurDefined;
+    g.PrevDefined = kept.PrevDefined;
+  }
 }
 
 void GraphWindow::FitPlotPicture() {
@@ -338,9 +393,15 @@ void GraphWindow::RunPanelDraw(int mode) {
   ZAV& set = Set();
   const int c = m.CurrentPosition;
   const int32_t d = set.ViewMode;
+  // A step of a cycle the plot was not framed for is drawn with the whole cycle, in a new frame.
+  if (FramedForOtherCycle(ctx)) {
+    drawnPos_ = -1;
+    if (mode == 1) mode = 0;
+  }
   // A pass that solves other positions gives back the solution it found.
   std::optional<SolutionAsFound> found;
   if (mode != 1) found.emplace(*doc_);
+  ForgetRunPositionPoints();
   if (mode != 1) m.CurrentPosition = 0;
   if (mode == 0) intermediateModel.CurrentPosition = 0;
   if (mode == 4) mode = 1;
@@ -364,12 +425,15 @@ void GraphWindow::RunPanelDraw(int mode) {
     set.ViewMode = m.CurrentPosition == c ? 2 : d;
     PlotPosition(index, time, !intermediate || intermediateModel.CurrentPosition == 0);
     set.ViewMode = d;
+    if (m.CurrentPosition == c) KeepRunPositionPoints(index);
   };
-  // The whole cycle is drawn into the picture before it is shown: the figures are written once,
-  // for the last position plotted.
-  pass_.figures = mode == 1;
+  // The whole cycle is drawn into the picture before it is shown, and a step into the frame
+  // of the cycle: the figures are written once, at the end, for the run's position.
+  pass_.figures = false;
   if (mode == 1) {
+    KeepFramedRanges();
     plot();
+    WidenFramedRanges();
   } else {
     // The closing solve and the next redraw read the intermediate model at the last step drawn.
     WalkDrawnPositions(m, intermediateModel, intermediate, [&](int, int) {
@@ -378,7 +442,8 @@ void GraphWindow::RunPanelDraw(int mode) {
     });
   }
   pass_.figures = true;
-  if (mode != 1 && pass_.drawnPoints > 0) DrawFigures();
+  if (mode != 1) PutBackRunPositionPoints();
+  if (mode == 1 || pass_.drawnPoints > 0) DrawFigures();
   if (found) found->PutBack(*doc_);
   PlotBox->Repaint();
   if (mode == 1) return;

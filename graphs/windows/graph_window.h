@@ -204,6 +204,26 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // Clears the plot and runs the window's graph kind over the cycle (the rebuild of a full
   // redraw), with the plot rectangle's bottom PlotBottomMargin() above the panel's bottom.
   void Rebuild(SolveContext& ctx);
+  // Whether the plot was framed for another cycle than the one a drawing with `ctx` would
+  // plot (another count of positions or of intermediate positions, their layout, or none yet):
+  // a position of that cycle would land outside the frame, so the drawing must be a full one.
+  bool FramedForOtherCycle(const SolveContext& ctx) const;
+  // The run's position in a full pass: the pass keeps the curves' points as it plots them at
+  // the model's current position (the last step of it with the intermediate positions), at
+  // place `index` on the axis, and puts them back once it has drawn the cycle, so that the
+  // figures name that position and the run's next step draws on from its point, not from the
+  // cycle's last.
+  void ForgetRunPositionPoints() { runPoint_.index = -1; }
+  void KeepRunPositionPoints(int index);
+  void PutBackRunPositionPoints();
+  // The place on the axis of the run's position in the drawing under way or last done (-1:
+  // none).
+  int RunPositionIndex() const { return runPoint_.index; }
+  // A step (mode 1) plots one position into the frame of the whole cycle and leaves the frame
+  // as it is: the curves keep the ranges the frame was fitted to, widened by the step's point
+  // (its position 0 would start them again), so that the figures describe the plot shown.
+  void KeepFramedRanges();
+  void WidenFramedRanges();
   // How far above the panel's bottom the plot ends: the design's margin, more while the window
   // shows something of its own under the plot.
   virtual int PlotBottomMargin() const { return design_.plotBottomMargin; }
@@ -245,6 +265,24 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   ProgramSettings* program_ = nullptr;
   GraphPassState pass_;
   int drawnPos_ = -1;
+  // The cycle of the last rebuild: the main positions and, with the intermediate positions
+  // on, their count and layout (positions -1: not framed yet).
+  struct FramedCycle {
+    int positions = -1;
+    int steps = 0;
+    int layout = 0;
+    bool operator==(const FramedCycle&) const = default;
+  };
+  FramedCycle CycleOf(const SolveContext& ctx) const;
+  FramedCycle framedCycle_;
+  // The curves at the run's position in the pass under way.
+  struct RunPoint {
+    int index = -1;
+    Graf curves[kGraphSetCurveMax];
+  };
+  RunPoint runPoint_;
+  // The curves' ranges before a step: x min, x max, y min, y max.
+  double framedRanges_[kGraphSetCurveMax][4] = {};
   int panelHidden_ = 0;
   int button4Width_ = 155;
   std::unique_ptr<GraphSettingsControls> settings_;

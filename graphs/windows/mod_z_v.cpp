@@ -4,6 +4,7 @@
 
 #include "engine/solve_context.h"
 #include "graphs/calc/graph_kinds.h"
+#include "graphs/calc/plot_kit.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"
@@ -201,6 +202,12 @@ void TMod_Z_V::RunPanelDraw(int mode) {
     if (KinDiagramStartValue(ctx, doc->Model, doc->VectorTable(), r0)) doc->Model.KinDiagramSet.R0 = r0;
   }
   GraphWindow::RunPanelDraw(mode);
+}
+
+void TMod_Z_V::DrawFigures() {
+  const int index = RunPositionIndex();
+  DrawGraphInfoBox(Document()->Model.KinDiagramSet, Model().Units, PlotCanvas(), Pass().figurePlace,
+                   index < 0 ? 0u : KinDiagramCurvesWithoutValue(Model().DerivMethod, index));
 }
 
 void TMod_Z_V::PlotPosition(int index, double time, bool passStart) {

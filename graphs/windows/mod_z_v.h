@@ -31,6 +31,8 @@ class TMod_Z_V : public GraphWindow {
   std::string QuantityTitle(int32_t code, int32_t component) const override;
   void NextQuantity(int32_t&, int32_t&) const override {}
   void PlotPosition(int index, double time, bool passStart) override;
+  // The figures of the run's position: a curve without a value there shows none.
+  void DrawFigures() override;
   void Local_Interface() override;
   void AfterLayout() override;
 

@@ -169,9 +169,15 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   Pr_n_i& set = m.Loads.ReducedLoads;
   const int c = m.CurrentPosition;
   const int32_t v = set.ViewMode;
+  // A step of a cycle the plot was not framed for is drawn with the whole cycle, in a new frame.
+  if (FramedForOtherCycle(ctx)) {
+    SetDrawnPos(-1);
+    if (mode == 1) mode = 0;
+  }
   // A pass that solves other positions gives back the solution it found.
   std::optional<SolutionAsFound> found;
   if (mode != 1) found.emplace(*doc);
+  ForgetRunPositionPoints();
   if (mode != 1) m.CurrentPosition = 0;
   if (mode != 2 && m.CurrentPosition == 0 && DrawnPos() != 0) Rebuild(ctx);
 
@@ -183,9 +189,10 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   // cover the positions played since position 0.
   if (mode != 1 || m.CurrentPosition == 0) sums_.fill(CurveSums{});
   const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
-  // The whole cycle is drawn into the picture before it is shown: the figures are written once,
-  // for the last position plotted (the ranges still grow over the pass), then the summary.
-  Pass().figures = mode == 1;
+  // The whole cycle is drawn into the picture before it is shown, and a step into the frame of
+  // the cycle: the figures are written once, at the end, for the run's position (with the
+  // ranges of the whole pass), then the summary.
+  Pass().figures = false;
   bool summary = false;
   // The pair of positions in hand (intermediate step j of the walk), plotted at its place on
   // the axis.
@@ -209,6 +216,7 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     PlotReducedLoadsPosition(set, {h, t, restart}, m.Units, Sources(), step, Pass(), ctx.Settings.LoadOrientation,
                              PlotCanvas());
     set.ViewMode = v;
+    if (m.CurrentPosition == c) KeepRunPositionPoints(h);
     for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);
     const bool last =
         intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
@@ -218,7 +226,9 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     }
   };
   if (mode == 1) {
+    KeepFramedRanges();
     plot(0);
+    WidenFramedRanges();
   } else {
     // The closing solve reads the intermediate model at the last step drawn.
     WalkDrawnPositions(m, intermediateModel, intermediate && !overMain, [&](int, int s) {
@@ -227,7 +237,8 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     });
   }
   Pass().figures = true;
-  if (mode != 1 && Pass().reducedCount > 0) {
+  if (mode != 1) PutBackRunPositionPoints();
+  if (mode == 1 || Pass().reducedCount > 0) {
     DrawFigures();
     // The summary written over the figures' rows (the reduced loads window's lines) comes
     // again over the figures.

@@ -175,7 +175,8 @@ TEST_F(KindWindowTest, SumsWindowStepsItsCellsByClicksAndPlotsTheSumOfTheTypedVe
   const ED_IZM u = fb.Model().Units;
   const Vector* t = fb.doc->VectorTable();
   EXPECT_NEAR(+set.Curves[0].CurY, (t[kCrank].Value[0] + t[kRocker].Value[0]) * LengthUnitFactor(u), 1e-9);
-  EXPECT_EQ(+set.Curves[0].CurX, 36.0);
+  // The pass ends on the point of the position the model stands at.
+  EXPECT_EQ(+set.Curves[0].CurX, 0.0);
   EXPECT_EQ(w->DrawnPos(), 0);
   EXPECT_TRUE(fb.ui.messages.empty());
   SavesPicture(w, "GrVELT_2.bmp");
