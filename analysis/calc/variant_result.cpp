@@ -103,7 +103,8 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
   s.PointStyle = style;
 }
 
-void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas) {
+void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas,
+              const std::vector<CanvasRect>& axisLabels) {
   if (i != j) return;
   const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
   const std::string symbol = AnalysisKindSymbol(rec.Kind), vector = std::to_string(rec.VarVector);
@@ -139,8 +140,13 @@ void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor
     // the text, and below it where there is room, clear of the label of the variant before.
     const int width = std::max(40, labelWidth + 6);
     const bool leftward = x + 20 + width > set.PlotRect[1] && x - 20 - width >= set.PlotRect[0];
-    const int down = leftward && y + 36 <= set.PlotRect[3] ? 47 : 0;  // the shelf's rows move down
     const int shelfFrom = leftward ? x - 17 - width : x + 17, shelfTo = leftward ? x - 17 : x + 57;
+    // Below the point the shelf would cover the axis numbers of a point near the X axis.
+    const CanvasRect below{shelfFrom, y + 12, shelfTo, y + 35};
+    const bool clearBelow = std::none_of(axisLabels.begin(), axisLabels.end(), [&](const CanvasRect& t) {
+      return below.left < t.right && t.left < below.right && below.top < t.bottom && t.top < below.bottom;
+    });
+    const int down = leftward && y + 36 <= set.PlotRect[3] && clearBelow ? 47 : 0;  // the shelf's rows move down
     canvas.SetBrushColor(0xFFFFFF);
     canvas.SetBrushStyle(BrushStyle::Solid);
     canvas.FillRect(CanvasRect{shelfFrom, y - 35 + down, shelfTo, y - 13 + down});
@@ -195,7 +201,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
       }
       computedBefore = true;
     }
-    DrawGraphFrame(set, m.Tip_Mod, canvas, ctx.Settings.Language);
+    state.AxisLabels = DrawGraphFrame(set, m.Tip_Mod, canvas, ctx.Settings.Language).axisLabels;
     m.CurrentPosition = mode == 1 ? p0 : 0;
     state.DrawnPos = m.CurrentPosition;
   }
@@ -227,7 +233,7 @@ bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, 
       set.ViewMode = m.CurrentPosition == p0 ? 2 : view;
       PlotGraphSetPosition(set, {m.CurrentPosition, m.TimeArg.Curve.CurY, true}, m.Units, sources, pass, canvas);
       KeepPoints(kept, set, m.CurrentPosition);
-      Text_Par(rec, set, value, state.ValueFactor, i, m.CurrentPosition, canvas);
+      Text_Par(rec, set, value, state.ValueFactor, i, m.CurrentPosition, canvas, state.AxisLabels);
       set.ViewMode = view;
     }
   }
@@ -249,6 +255,8 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
   const int left = set.PlotRect[0], right = set.PlotRect[1];
   int line = set.PlotRect[2] - 5;
   int counter = 0;
+  // The lines' labels keep clear of the axis numbers and of each other (lines at one level).
+  std::vector<CanvasRect> taken = state.AxisLabels;
   const int count = std::clamp<int>(set.CurveCount, 1, kGraphSetCurveMax);
   for (int c = 0; c < count; ++c) {
     line += 13;
@@ -264,16 +272,24 @@ void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDraw
     canvas.LineTo(right - 18, e);
     canvas.SetFontColor(color);
     const std::string k = std::to_string(c + 1);
-    canvas.TextOut(left, e - 8, "ES-" + k);
-    const std::string sums = "ES" + k + "=" + FormatG(es) + "; A(+)=" + FormatG(a.AreaPlus) +
-                             "; A(-)=" + FormatG(a.AreaMinus) + "; Min=" + FormatG(a.Min) + "; Max=" + FormatG(a.Max);
-    // 400 pixels in, or as far in as the plot leaves room for the whole line, clear of the
-    // curves' legend.
-    const int at = std::max(left + 160, std::min(left + 400, right - canvas.TextWidth(sums)));
-    // Each variant writes its line over the one before: the row is cleared first, so that a
-    // shorter line leaves no end of a longer one ("Max=62.9599" read "Max=62.95995").
-    canvas.FillRect(CanvasRect{left + 160, line - 11, right, line + 2});
-    canvas.TextOut(at, line - 11, sums);
+    DrawLevelLabel(canvas, left, e, "ES-" + k, taken);
+    const std::vector<std::string> fields = {"ES" + k + "=" + FormatG(es), "A(+)=" + FormatG(a.AreaPlus),
+                                             "A(-)=" + FormatG(a.AreaMinus), "Min=" + FormatG(a.Min),
+                                             "Max=" + FormatG(a.Max)};
+    // Clear of the curves' legend, 400 pixels in or as far in as the plot leaves room for the
+    // whole line; a line wider than the room is wrapped at a field onto the rows below.
+    const int from = left + 160;
+    const std::vector<std::size_t> starts = GraphFieldLineStarts(fields, "; ", right - from, canvas);
+    for (std::size_t r = 0; r < starts.size(); ++r) {
+      const std::string sums =
+          GraphFieldLine(fields, "; ", starts[r], r + 1 < starts.size() ? starts[r + 1] : fields.size());
+      if (r > 0) line += 13;
+      const int at = starts.size() == 1 ? std::max(from, std::min(left + 400, right - canvas.TextWidth(sums))) : from;
+      // Each variant writes its line over the one before: the row is cleared first, so that a
+      // shorter line leaves no end of a longer one ("Max=62.9599" read "Max=62.95995").
+      canvas.FillRect(CanvasRect{from, line - 11, right, line + 2});
+      canvas.TextOut(at, line - 11, sums);
+    }
   }
   canvas.SetPenWidth(1);
 }
@@ -331,6 +347,7 @@ void DynamicRangesPass(DynamicDrawing& d, RunWatch& watch, const CanvasRect& cle
     if (!Change_Par(doc, ctx.Series(), data)) continue;
     if (computed > 0) Clear(d.canvas, cleared);
     ComputeGraphKind(doc, ctx, GraphKindReducedLoads, computed, d.canvas, pass);
+    state.AxisLabels = pass.figurePlace.axisLabels;
     ++computed;
   }
 }
@@ -385,7 +402,7 @@ void DrawVariantPosition(DynamicDrawing& d, VariantRun& variant, VariantPoints& 
   PlotReducedLoadsPosition(d.L, index, m.Units, d.sources, step, variant.Pass, d.orientation, d.canvas);
   d.L.ViewMode = d.view;
   KeepPoints(kept, d.L, index.index);
-  Text_Par(data.Current(), d.L, kept.Value, state.ValueFactor, kept.SeriesPosition, at, d.canvas);
+  Text_Par(data.Current(), d.L, kept.Value, state.ValueFactor, kept.SeriesPosition, at, d.canvas, state.AxisLabels);
   AddEqualAreas(d, variant, index.index, s);
 }
 

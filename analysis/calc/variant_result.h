@@ -51,6 +51,9 @@ struct AnalysisDrawState {
   // changed.
   Pr_n_i ReducedLoads;
   bool ReducedLoadsKept = false;
+  // The boxes of the axis numbers of the result's frame, which the labels of the variants and
+  // of the equal-areas lines keep clear of.
+  std::vector<CanvasRect> AxisLabels;
 };
 
 // What a window gives a drawing that runs long: a stop request, asked before every position
@@ -106,8 +109,10 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
 
 // The labels of the variant at series position i, drawn when j == i: per visible curve of
 // `set` a boxed shelf beside the curve's current point with the kind's symbol, the record's
-// vector as subscript and "=" with the value in display units.
-void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas);
+// vector as subscript and "=" with the value in display units. A shelf goes below its point
+// only where it keeps clear of the boxes of `axisLabels`.
+void Text_Par(const Analyz_Par& rec, const ZAV& set, double value, double factor, int i, int j, Canvas& canvas,
+              const std::vector<CanvasRect>& axisLabels = {});
 
 // The result view of the current record: the value of the copy's model kept, the result drawn
 // by the record's calculation mode (kinematic in area.Kinematic, dynamic in area.Dynamic) and

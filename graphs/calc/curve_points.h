@@ -4,10 +4,13 @@
 // end, a reaction) in the model's display units, small values zeroed by the digits of the
 // quantity. Then the points of a whole graph set at one position, with the shared ranges and
 // the dependent scales of the set's scale mode. No drawing, no Qt.
+#include <vector>
+
 #include "model/graph_records.h"
 #include "model/series.h"
 #include "model/units.h"
 #include "model/vector_record.h"
+#include "platform/canvas.h"
 
 // The vector fields of a curve name vectors of the model: the curves read them through
 // IsModelVector.
@@ -31,6 +34,9 @@ struct CurveSources {
 struct GraphFigurePlace {
   int indent = 160;
   int rows = 0;
+  // The boxes of the axis numbers the frame wrote, which the labels written over the plot
+  // afterwards keep clear of.
+  std::vector<CanvasRect> axisLabels;
 };
 
 // What one pass over the cycle keeps from one position to the next: the ratios of the

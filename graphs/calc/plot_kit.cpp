@@ -145,15 +145,20 @@ void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas) {
   const int labelRight = axes.labelRight > 0 ? axes.labelRight : canvas.Width();
   const int xMaxAt = std::max(xL, std::min(clearOfEnds(xR - 4, xMaxText), labelRight - 2 - xMaxWidth));
   labels.Reserve(LabelBox(canvas, xMaxAt, xRow, xMaxText, lineHeight));
+  // A label written, its box kept for the caller.
+  const auto write = [&](int x, int y, const std::string& text) {
+    canvas.TextOut(x, y, text);
+    if (axes.written) axes.written->push_back(LabelBox(canvas, x, y, text, lineHeight));
+  };
   const auto xTick = [&](int x, double value) {
     Line(canvas, x, yB, x, yT);
     const std::string label = FormatTickLabel(value, 10, 5, true);
-    if (labels.Place(LabelBox(canvas, x - 4, xRow, label, lineHeight))) canvas.TextOut(x - 4, xRow, label);
+    if (labels.Place(LabelBox(canvas, x - 4, xRow, label, lineHeight))) write(x - 4, xRow, label);
   };
   const auto yTick = [&](int y, double value) {
     Line(canvas, xL, y, xR, y);
     const std::string label = FormatTickLabel(value, 10, 5, false);
-    if (labels.Place(LabelBox(canvas, yColumn, y + 2, label, lineHeight))) canvas.TextOut(yColumn, y + 2, label);
+    if (labels.Place(LabelBox(canvas, yColumn, y + 2, label, lineHeight))) write(yColumn, y + 2, label);
   };
 
   const double xStep = NiceTickStep(xSpan);
@@ -190,14 +195,32 @@ void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas) {
     }
   }
 
-  if (xMinLabel) canvas.TextOut(xMinAt, xRow, xMinText);
+  if (xMinLabel) write(xMinAt, xRow, xMinText);
   Line(canvas, xL, oy + 3, xL, oy - 3);
-  canvas.TextOut(xMaxAt, xRow, xMaxText);
+  write(xMaxAt, xRow, xMaxText);
   Line(canvas, xR, oy + 3, xR, oy - 3);
-  canvas.TextOut(yColumn, yB + 2, yMinText);
+  write(yColumn, yB + 2, yMinText);
   Line(canvas, ox + 3, yB, ox - 3, yB);
-  canvas.TextOut(yColumn, yT + 2, yMaxText);
+  write(yColumn, yT + 2, yMaxText);
   Line(canvas, ox + 3, yT, ox - 3, yT);
+}
+
+void DrawLevelLabel(Canvas& canvas, int left, int row, const std::string& text, std::vector<CanvasRect>& taken) {
+  const int width = canvas.TextWidth(text), height = canvas.TextHeight(text), step = height + 1;
+  const auto box = [&](int top) { return CanvasRect{left, top, left + width, top + height}; };
+  const auto clear = [&](const CanvasRect& r) {
+    return std::none_of(taken.begin(), taken.end(), [&](const CanvasRect& t) {
+      return r.left < t.right && t.left < r.right && r.top < t.bottom && t.top < r.bottom;
+    });
+  };
+  // The nearest free row, above before below at the same distance, within a few lines.
+  int top = row - 8;
+  for (int k = 1; k <= 16 && !clear(box(top)); ++k) {
+    const int candidate = row - 8 + (k % 2 == 1 ? -1 : 1) * ((k + 1) / 2) * step;
+    if (clear(box(candidate))) top = candidate;
+  }
+  canvas.TextOut(left, top, text);
+  taken.push_back(box(top));
 }
 
 void DrawMarkerBox(const MarkerBox& box, Canvas& canvas) {
@@ -378,6 +401,7 @@ struct CurveFrame {
   double xSpan = 0;
   double ySpan = 0;
   int figures = 0;
+  std::vector<CanvasRect>* axisLabels = nullptr;  // takes the boxes of the axis numbers
 };
 
 // Fits a curve whose ranges are rounded into the plot rectangle below the figures.
@@ -438,7 +462,8 @@ void FitAndDrawCurve(const ZAV& set, Graf& g, const CurveFrame& frame, Canvas& c
             .top = yT,
             .x = {xMin, xMax, xSpan, sx},
             .y = {yMin, yMax, ySpan, sy},
-            .labelRight = R},
+            .labelRight = R,
+            .written = frame.axisLabels},
            canvas);
 }
 
@@ -576,7 +601,7 @@ GraphFigurePlace DrawGraphFrame(ZAV& set, int tableFlag, LegendStyle style, Canv
     Graf& g = set.Curves[i];
     if (g.Hidden == 0) {
       const auto [xSpan, ySpan] = spans[static_cast<std::size_t>(i)];
-      FitAndDrawCurve(set, g, {i + 1, n, xSpan, ySpan, figures}, canvas);
+      FitAndDrawCurve(set, g, {i + 1, n, xSpan, ySpan, figures, &place.axisLabels}, canvas);
     }
     DrawLegendEntry(set, i, tableFlag, style, reactionPairs, language, canvas);
   }

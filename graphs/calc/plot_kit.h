@@ -50,6 +50,7 @@ struct AxisLayout {
   AxisRange x;
   AxisRange y;
   int labelRight = 0;
+  std::vector<CanvasRect>* written = nullptr;  // takes the boxes of the labels written
 };
 
 // Grid lines and tick labels of one curve's axes, for grid codes 3 and 5 ("%-10.5g" under the
@@ -58,6 +59,12 @@ struct AxisLayout {
 // over another label of either axis, or come within a digit's width of one beside it, is left
 // out, and an X end label that would lie over a Y end label moves right past it.
 void DrawAxis(int gridCode, const AxisLayout& axes, Canvas& canvas);
+
+// Writes the label of a level line across the plot (an equal-areas line, "ES-1") at its left
+// end, from (left, row - 8), or as near to it up or down, a text line at a time, as keeps it
+// clear of the boxes taken (the axis numbers, the labels of the lines before it); the box it
+// covers is then taken too.
+void DrawLevelLabel(Canvas& canvas, int left, int row, const std::string& text, std::vector<CanvasRect>& taken);
 
 // Draws the curve's current point in its scales: with grid code 0 dashed projections onto the
 // axes; view style 0 a cross, 1 a line from the previous point, 2 a thick line with a moving

@@ -248,6 +248,8 @@ void TMod_Eng::DrawSummary() {
   const ED_IZM& u = Model().Units;
   const int language = State().LangEnglish;
   const double orientation = doc->Config.CfgLoadOrientation < 0 ? -1.0 : 1.0;
+  // The lines' labels keep clear of the axis numbers and of each other (lines at one level).
+  std::vector<CanvasRect> taken = Pass().figurePlace.axisLabels;
   int counter = 0;
   for (int k = 0; k < ClampCount(set.CurveCount, kGraphSetCurveMax); ++k) {
     canvas.SetPenColor(NextPaletteColor(counter));
@@ -260,7 +262,7 @@ void TMod_Eng::DrawSummary() {
     const int y = PixelRow(g, es);
     canvas.MoveTo(L + 18, y);
     canvas.LineTo(R - 18, y);
-    canvas.TextOut(L, y - 8, "ES-" + std::to_string(k + 1));
+    DrawLevelLabel(canvas, L, y, "ES-" + std::to_string(k + 1), taken);
     const int col = kEngHeadCols + k;
     if (col >= EngGrid->ColCount()) continue;
     const std::string cells[5] = {Figure(es), Figure(s.plus), Figure(s.minus), Figure(s.max), Figure(s.min)};

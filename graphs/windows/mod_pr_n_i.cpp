@@ -55,6 +55,8 @@ void TMod_Pr_N_I::DrawSummary() {
   const GraphFigurePlace& place = Pass().figurePlace;
   const int x = L + place.indent, room = R - x - 2;
   std::vector<std::string> lines;
+  // The lines' labels keep clear of the axis numbers and of each other (lines at one level).
+  std::vector<CanvasRect> taken = place.axisLabels;
   int counter = 0;
   for (int f = 0; f < ClampCount(set.CurveCount, kGraphSetCurveMax); ++f) {
     canvas.SetPenColor(NextPaletteColor(counter));
@@ -69,7 +71,7 @@ void TMod_Pr_N_I::DrawSummary() {
     canvas.MoveTo(L + 18, y);
     canvas.LineTo(R - 18, y);
     const std::string n = std::to_string(f + 1);
-    canvas.TextOut(L, y - 8, "рп-" + n);
+    DrawLevelLabel(canvas, L, y, "рп-" + n, taken);
     // Every figure is in the curve's unit: the areas are the sums of its values.
     const Graf& g = set.Curves[f];
     std::string unit = ReducedCurveUnit(Model().Units, g.YCode, g.YComponent, true, State().LangEnglish);

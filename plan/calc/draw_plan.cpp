@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "model/clamp_count.h"
@@ -108,9 +109,10 @@ void SetBrushes(Canvas& canvas, Canvas& second, Color brush) {
 
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
 // a small arrow over it; with a layout whole within the clip rectangle and clear of the labels
-// before it. Returns where the label's text ends, as the structural scheme's label does.
+// before it. Returns where the label's text ends, as the structural scheme's label does; without
+// a layout, writes into `box` (when given) the box the label covers.
 CanvasPoint DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
-                            PlanDrawState& state, LabelLayout* labels) {
+                            PlanDrawState& state, LabelLayout* labels, std::optional<CanvasRect>* box) {
   canvas.SetFontColor(state.PlanPenColour);
   state.PlanText = std::to_string(v);
   CanvasPoint end{x, y};
@@ -125,6 +127,13 @@ CanvasPoint DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canv
     DrawClippedLine(5, end.x - 16, end.y + lift, end.x - 6, end.y + lift, clip, c);
   };
   PlaceLabel(canvas, {x, y}, RectOfClip(clip), label, labels);
+  // Without a layout the label lies at its own place; the box it covers there is asked for by
+  // what must keep clear of it.
+  if (box && !labels && !canvas.MeasuresOnly()) {
+    const CanvasPoint drawnEnd = end;
+    *box = DrawingExtent(canvas, [&](Canvas& c) { label(c, {x, y}); });
+    end = drawnEnd;
+  }
   return end;
 }
 
@@ -264,6 +273,21 @@ void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, Link
     }
   }
   if (lastLine >= 0 && height < (lastLine - 1) * lineStep + 8) height = (lastLine + 2) * lineStep + 2 * y + 14;
+}
+
+bool HasVectorLinks(const Vector& vector) {
+  for (const int32_t source : vector.LinkSourceParam)
+    if (source != kLinkParamNone) return true;
+  return false;
+}
+
+void DrawVectorLinkLabel(const MODEL& model, const Vector* vectors, int vector, CanvasPoint at,
+                         const CanvasRect& within, Canvas& canvas, int language, LabelLayout* layout) {
+  const auto formulas = [&](Canvas& c, CanvasPoint from) {
+    LinkLines lines{.show = 1, .x = from.x, .y = from.y, .mainSize = 12, .subSize = 7, .lineStep = kLinkLineStep};
+    DrawVectorLinks(model, vectors, vector, lines, c, language);
+  };
+  DrawLabelWithin(canvas, at, within, formulas, layout);
 }
 
 void DrawContourLinks(const MODEL& model, const Vector* vectors, int contour, LinkLines& lines, Canvas& canvas,
@@ -528,8 +552,10 @@ void ExtendTrajectories(PositionPlan& p, int v, ScreenPoint end) {
 
 // The vector itself: as a machine element of the structural scheme, or as an arrow with its
 // trajectories and label; returns where its link formulas go: where the label's text ended,
-// or the label's corner when no label was written.
-CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const VectorOnPlan& vec, int arrow) {
+// or the label's corner when no label was written. Into `labelBox`, when given, goes the box of
+// the label written on a plan that lays out no labels.
+CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const VectorOnPlan& vec, int arrow,
+                            std::optional<CanvasRect>* labelBox) {
   const int v = vec.number;
   CanvasPoint label;
   if (p.settings.StructuralScheme != 0 && contour.record.TypeCode != 0) {
@@ -552,13 +578,14 @@ CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const Vecto
   ExtendTrajectories(p, v, to);
   label = VectorLabelPosition(-1, vec.from, vec.to, p.state.PlanFontSize, p.state.PlanSubFontSize, 0.5);
   if (!scheme && p.model.PlanOptions.NumberVectors != 0 && cut == 0)
-    label = DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels);
+    label = DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels, labelBox);
   return label;
 }
 
 // The symbols the settings ask for at the vector: the arguments on it, the unknowns of its
 // contour, its link formulas, its gear and diameter circles.
-void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const VectorOnPlan& vec, CanvasPoint label) {
+void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const VectorOnPlan& vec, CanvasPoint label,
+                       const std::optional<CanvasRect>& labelBox) {
   const MODEL& model = p.model;
   const PlanSettings& settings = p.settings;
   const CONTUR& C = contour.record;
@@ -590,13 +617,15 @@ void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const Vect
                       p.canvas, p.language);
     }
   }
-  if (settings.ShowVectorLinks == 1 && vectors) {
-    // The vector's link formulas as one label at the vector's label.
-    const auto formulas = [&](Canvas& c, CanvasPoint at) {
-      LinkLines lines{.show = 1, .x = at.x, .y = at.y, .mainSize = 12, .subSize = 7, .lineStep = 0};
-      DrawVectorLinks(model, vectors, v, lines, c, p.language);
-    };
-    PlaceLabel(p.canvas, label, RectOfClip(p.view.clip), formulas, p.labels);
+  if (settings.ShowVectorLinks == 1 && vectors && HasVectorLinks(vectors[v])) {
+    // The formulas keep clear of the vector's own line, and on a plan that lays out no labels
+    // of the vector's own label, which formulas moved in from the picture's edge or running
+    // down over the vector would otherwise cover. The plan's layout then holds them.
+    LabelLayout own = p.labels ? *p.labels : LabelLayout{};
+    if (!p.labels && labelBox) own.Take(*labelBox);
+    own.TakeLines({{vec.from, vec.to}});
+    DrawVectorLinkLabel(model, vectors, v, label, RectOfClip(p.view.clip), p.canvas, p.language, &own);
+    if (p.labels && own.Taken().size() > p.labels->Taken().size()) p.labels->Take(own.Taken().back());
   }
   if (settings.ShowGears != 0 && vectors) {
     DrawGearCircles(model, vectors, x0, y0, v, p.drawing.layer, p.canvas);
@@ -681,8 +710,12 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
     if (planMode != kPlanLoadsOnly) {
       vec.from = {ToPixel(contour.start.x), ToPixel(contour.start.y)};
       vec.to = {ToPixel(contour.end.x), ToPixel(contour.end.y)};
-      const CanvasPoint label = DrawVectorShape(p, contour, vec, highlighted ? 20 : 16);
-      DrawVectorSymbols(p, contour, vec, label);
+      // The box of the vector's label, which its link formulas keep clear of.
+      std::optional<CanvasRect> labelBox;
+      const bool formulas =
+          p.settings.ShowVectorLinks == 1 && p.sources.vectors && HasVectorLinks(p.sources.vectors[v]);
+      const CanvasPoint label = DrawVectorShape(p, contour, vec, highlighted ? 20 : 16, formulas ? &labelBox : nullptr);
+      DrawVectorSymbols(p, contour, vec, label, labelBox);
     }
     if (planMode > 1 && !p.loadsDrawn.test(std::size_t(v))) {
       p.loadsDrawn.set(std::size_t(v));

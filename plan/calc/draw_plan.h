@@ -83,6 +83,19 @@ struct LinkLines {
 void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, LinkLines& lines, Canvas& canvas,
                      int language);
 
+// How far apart the lines of link formulas are, on the plans and in the structure window's
+// boxes alike.
+constexpr int kLinkLineStep = 22;
+
+// Whether any parameter of the vector is linked.
+bool HasVectorLinks(const Vector& vector);
+
+// The link formulas of one vector on a plan: one label at `at` (where the vector's number label
+// ends), one formula under another kLinkLineStep apart, in sizes 12 and 7, whole within
+// `within` and, with a layout, clear of the labels and lines it holds (DrawLabelWithin).
+void DrawVectorLinkLabel(const MODEL& model, const Vector* vectors, int vector, CanvasPoint at,
+                         const CanvasRect& within, Canvas& canvas, int language, LabelLayout* layout);
+
 // DrawVectorLinks for every vector of the contour, the line counter from 0.
 void DrawContourLinks(const MODEL& model, const Vector* vectors, int contour, LinkLines& lines, Canvas& canvas,
                       int language);

@@ -162,7 +162,8 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
         canvas.TextOut(CentredX(left, right, variant), top + extraH + 3 * kLineHeight, variant);
       }
 
-      LinkLines links{.show = showLinks, .x = left, .y = bottom, .mainSize = 12, .subSize = 9, .lineStep = kLineHeight};
+      LinkLines links{
+          .show = showLinks, .x = left, .y = bottom, .mainSize = 12, .subSize = 9, .lineStep = kLinkLineStep};
       if (vectors) DrawContourLinks(model, vectors, c, links, canvas, language);
       lastLinks = links.height;
       canvas.SetFontSize(12);

@@ -15,6 +15,7 @@
 #include "model/units.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/recording_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -263,6 +264,45 @@ TEST(VariantResult, ALineOfSumsLeavesNothingOfTheLineBefore) {
     before = end;
   }
   EXPECT_EQ(lines, 3) << "a line for each variant";
+}
+
+// At the window's opening size the plot is narrow: the line of sums of each equal-areas line is
+// wrapped at a field onto the rows below, whole within the plot, and neither a variant's label
+// nor a line's label lies on an axis number.
+TEST(VariantResult, TheLabelsOfANarrowResultLieWithinItAndOffTheAxisNumbers) {
+  for (const int curves : {1, 2}) {
+    SCOPED_TRACE(std::to_string(curves) + " curves");
+    VariantFixture f;
+    Analyz_Par& rec = f.Dynamic();
+    rec.Graph.CurveCount = curves;
+    SetCurve(rec.Graph.Curves[1], CurveCodePosition, 0, kCrank, ReducedLoad, 1, kCrank);
+    f.state.ShowEqualAreas = true;
+    const AnalysisArea area = AnalysisAreaOf(560, 900, 600, 600);
+    {
+      const std::unique_ptr<ModelDocument> copy = CopyModelDocument(*f.fb.doc);
+      SolveContext ctx(*copy);
+      ASSERT_TRUE(DrawAnalysisResultView(
+          {.doc = *copy, .ctx = ctx, .data = f.data, .state = f.state, .mode = 0, .hooks = nullptr}, area, f.canvas));
+    }
+    ASSERT_FALSE(f.state.AxisLabels.empty());
+    const CanvasRect& plot = area.Dynamic;
+    int sums = 0, labels = 0;
+    for (const velt_test::TextBox& t : velt_test::TextBoxes(f.canvas)) {
+      const bool sumsLine = t.text.find("A(") != std::string::npos || t.text.find("Max=") != std::string::npos ||
+                            t.text.rfind("ES1=", 0) == 0 || t.text.rfind("ES2=", 0) == 0;
+      if (sumsLine) {
+        ++sums;
+        EXPECT_TRUE(t.box.left >= plot.left && t.box.right <= plot.right) << t.text << " at " << t.box.left;
+      }
+      if (t.text.rfind("ES-", 0) != 0 && t.text.rfind("=", 0) != 0) continue;
+      ++labels;
+      for (const CanvasRect& n : f.state.AxisLabels)
+        EXPECT_FALSE(t.box.left < n.right && n.left < t.box.right && t.box.top < n.bottom && n.top < t.box.bottom)
+            << "\"" << t.text << "\" at " << t.box.left << ", " << t.box.top << " on an axis number";
+    }
+    EXPECT_GT(sums, 3 * curves) << "the lines of sums wrap";
+    EXPECT_GT(labels, 0);
+  }
 }
 
 TEST(VariantResult, APlaybackPositionOfTheDynamicResultLeavesTheModelAsItWas) {

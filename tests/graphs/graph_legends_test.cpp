@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "graphs/calc/plot_kit.h"
 #include "platform/recording_canvas.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/recording_calls.h"
 #include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -181,6 +183,61 @@ TEST(GraphLegend, CurvesOfAPinsSharesSayTheSharesAdd) {
       }
       EXPECT_EQ(band, c.note ? note : "") << "language " << language;
       set.PlotRect[3] = bottom;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The labels of the equal-areas lines of three curves whose means lie at one level, on the
+// zero row of the plot: each label keeps clear of the axis numbers the frame wrote (long ones,
+// or the zero beside the origin) and of the other lines' labels.
+TEST(LevelLabels, KeepClearOfTheAxisNumbersAndOfEachOther) {
+  struct Case {
+    const char* what;
+    double yMin, yMax;  // the curves' range
+  };
+  const Case cases[] = {{"values about zero", -0.00123456, 0.00123456}, {"values above zero", 0, 1250.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pr_n_i set;
+    set.CurveCount = 3;
+    set.GridAxes = 3;
+    for (int k = 0; k < 3; ++k) {
+      SetCurve(set.Curves[k], CurveCodePosition, 0, 1, ReducedLoad, 1, 1);
+      set.Curves[k].XMax = 36, set.Curves[k].YMin = c.yMin, set.Curves[k].YMax = c.yMax;
+    }
+    set.PlotRect[0] = 230, set.PlotRect[1] = 733, set.PlotRect[2] = 5, set.PlotRect[3] = 492;
+    RecordingCanvas canvas(743, 502);
+    const GraphFigurePlace place = DrawGraphFrame(set, 4, canvas);
+    ASSERT_FALSE(place.axisLabels.empty());
+    const std::vector<velt_test::TextBox> frame = velt_test::TextBoxes(canvas);
+    canvas.ClearCalls();
+    std::vector<CanvasRect> taken = place.axisLabels;
+    const Graf& g = set.Curves[0];
+    const int zero = static_cast<int>(g.OriginY - g.OffsetY * g.ScaleY);
+    for (int k = 0; k < 3; ++k) DrawLevelLabel(canvas, set.PlotRect[0], zero, "ES-" + std::to_string(k + 1), taken);
+    const std::vector<velt_test::TextBox> labels = velt_test::TextBoxes(canvas);
+    ASSERT_EQ(labels.size(), 3u);
+    const auto apart = [](const CanvasRect& a, const CanvasRect& b) {
+      return !(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom);
+    };
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_TRUE(apart(labels[i].box, labels[j].box)) << labels[i].text << " over " << labels[j].text;
+      for (const velt_test::TextBox& text : frame) {
+        // The axis numbers, without the blanks that pad them.
+        const std::size_t first = text.text.find_first_not_of(' ');
+        if (first == std::string::npos) continue;
+        char* end = nullptr;
+        std::strtod(text.text.c_str() + first, &end);
+        if (*end != '\0') continue;
+        CanvasRect number = text.box;
+        number.left += RecordingCanvas::kCharWidth * static_cast<int>(first);
+        EXPECT_TRUE(apart(labels[i].box, number)) << labels[i].text << " over " << text.text;
+      }
     }
   }
 }

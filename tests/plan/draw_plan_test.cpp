@@ -520,6 +520,48 @@ TEST(DrawPlan, LinkFormulaFollowsTheVectorsLabel) {
   }
 }
 
+// A vector linked in length and in angle has its two formulas one under the other, whole within
+// the drawing rectangle and clear of every other label: on the kinematic plan (the positions
+// plan, the kinematic editor's picture) and on the loads plan, also where the rocker's label
+// leaves the formulas no room before the rectangle's right edge.
+TEST(DrawPlan, LinkFormulasLieApartWithinThePicture) {
+  struct Case {
+    const char* name;
+    int planMode;
+    int right;  // the drawing rectangle's right edge
+  };
+  const Case cases[] = {{"kinematic plan", kPlanKinematic, 600},
+                        {"kinematic plan, the formulas at the right edge", kPlanKinematic, 490},
+                        {"loads plan", kPlanWithLoads, 600},
+                        {"loads plan, the formulas at the right edge", kPlanWithLoads, 490}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FourBar bar;
+    Vector& rocker = bar.vectors[3];
+    rocker.LinkSource[0] = 2, rocker.LinkSourceParam[0] = 0, rocker.LinkType[0] = 2, rocker.LinkCoef[0] = 0.8;
+    rocker.LinkSource[1] = 2, rocker.LinkSourceParam[1] = 1, rocker.LinkType[1] = 0, rocker.LinkCoef[1] = 0.1;
+    bar.settings.ShowVectorLinks = 1;
+    const int* rect = bar.model->PlanOptions.DrawRect;
+    bar.model->PlanOptions.DrawRect[1] = c.right;
+    RecordingCanvas canvas(640, 500), second(640, 500);
+    bar.Draw(1, canvas, second, c.planMode);
+    const std::vector<velt_test::TextBox> boxes = velt_test::TextBoxes(canvas);
+    int formulas = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const CanvasRect& a = boxes[i].box;
+      formulas += boxes[i].text == "=";
+      EXPECT_TRUE(a.left >= rect[0] && a.right <= rect[1] && a.top >= rect[2] && a.bottom <= rect[3])
+          << "\"" << boxes[i].text << "\" at " << a.left << ", " << a.top;
+      for (std::size_t j = 0; j < i; ++j) {
+        const CanvasRect& b = boxes[j].box;
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << "\"" << boxes[i].text << "\" at " << a.left << ", " << a.top << " over \"" << boxes[j].text << "\"";
+      }
+    }
+    EXPECT_EQ(formulas, 2);  // one for the length, one for the angle
+  }
+}
+
 TEST(PaletteColour, WrapsClampsAndRepairsAnEmptyTable) {
   ColorTableData table{};
   int32_t rows = DefaultColorTable(kColorTableCapacity, table);
