@@ -563,7 +563,7 @@ TEST(DrawGraphInfoBox, NothingOfAnEarlierLineStays) {
     ZAV after = before;
     for (Graf& g : after.Curves) g.XMax = 10, g.YMin = 0, g.CurX = 2, g.CurY = 1;
     ImageCanvas over(right + 20, 200, kColorWhite), clean(right + 20, 200, kColorWhite);
-    const GraphFigurePlace place{.indent = 160, .rows = GraphFigureLineCount(before, units, over)};
+    const GraphFigurePlace place{.indent = 160, .rows = GraphFigureLineCount(before, units, over), .axisLabels = {}};
     if (right < 1000) {
       EXPECT_LT(GraphFigureLineCount(after, units, over), place.rows);
     }
