@@ -14,6 +14,7 @@
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
 #include "model/clamp_count.h"
+#include "model/contour_start.h"
 #include "model/pi.h"
 #include "texts/lang_text.h"
 
@@ -725,17 +726,31 @@ ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table) {
   return code == 3 && GuideListedBeforeRod(contour) ? ReactionCover::GuideBeforeRod : ReactionCover::NoGroup;
 }
 
+namespace {
+
+// The cover of contour `number` of a model whose contours with no placed start are
+// `unplaced`: such a contour is never computed, whatever its failure record says at the time
+// (a pass that gives the model's own solution back may have left it as before the solve).
+ReactionCover CoverInModel(const CONTUR& contour, int number, const ContourSet& unplaced, const Vector* table) {
+  if (number >= 0 && number < kModelContourCount && unplaced.test(std::size_t(number)))
+    return ReactionCover::StartNotPlaced;
+  return ContourReactionCover(contour, table);
+}
+
+}  // namespace
+
 ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                                   const Vector* table, int vector) {
   ReactionCover first = ReactionCover::NoContour;
   if (!IsModelVector(vector)) return first;
+  const ContourSet unplaced = UnplacedStartContours(contourCount, contourOrder, contours);
   const int n = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < n; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     if (!contour) continue;
     const int count = ClampCount(contour->VectorCount, kContourVectorMax);
     if (std::find(contour->Vectors, contour->Vectors + count, vector) == contour->Vectors + count) continue;
-    const ReactionCover cover = ContourReactionCover(*contour, table);
+    const ReactionCover cover = CoverInModel(*contour, contourOrder[ci], unplaced, table);
     if (cover == ReactionCover::Computed) return cover;
     if (first == ReactionCover::NoContour) first = cover;
   }
@@ -743,10 +758,11 @@ ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder,
 }
 
 bool AnyReactionsComputed(int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table) {
+  const ContourSet unplaced = UnplacedStartContours(contourCount, contourOrder, contours);
   const int n = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < n; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
-    if (contour && ContourReactionCover(*contour, table) == ReactionCover::Computed) return true;
+    if (contour && CoverInModel(*contour, contourOrder[ci], unplaced, table) == ReactionCover::Computed) return true;
   }
   return false;
 }
@@ -787,11 +803,12 @@ std::vector<std::string> ReactionCoverNotes(int language, int contourCount, cons
                                             const CONTUR* contours, const Vector* table) {
   // The contours of each reason, in the order the reasons are first met.
   std::vector<std::pair<ReactionCover, std::vector<int>>> groups;
+  const ContourSet unplaced = UnplacedStartContours(contourCount, contourOrder, contours);
   const int n = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < n; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
-    const ReactionCover cover = ContourReactionCover(*contour, table);
+    const ReactionCover cover = CoverInModel(*contour, contourOrder[ci], unplaced, table);
     if (cover == ReactionCover::Computed) continue;
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == cover; });
     if (group == groups.end()) group = groups.insert(groups.end(), {cover, {}});

@@ -507,13 +507,31 @@ void SetContourColors(PositionPlan& p, int j) {
 }
 
 // The user points the selection names (0 all of them).
+// Whether vector v stands in contours whose start nothing places and in no other contour:
+// the solve gave it no place, and nothing on it is drawn.
+bool VectorWithoutPlace(const MODEL& model, const ContourSet& unplaced, int v) {
+  if (unplaced.none()) return false;
+  bool inUnplaced = false;
+  for (int j = 0; j < ClampCount(model.ContourCount, kModelContourCount); ++j) {
+    const int c = model.ContourOrder[j];
+    if (c < 1 || c > kMaxContourNumber) continue;
+    const CONTUR& C = model.Contours[c];
+    const int32_t* end = C.Vectors + ClampCount(C.VectorCount, kContourVectorMax);
+    if (std::find(C.Vectors, end, v) == end) continue;
+    if (!unplaced.test(std::size_t(c))) return false;
+    inUnplaced = true;
+  }
+  return inUnplaced;
+}
+
 void DrawUserPoints(PositionPlan& p) {
   const PlanSources& sources = p.sources;
   if (!sources.points || !sources.drawers.drawPoint) return;
   const int points = ClampCount(p.settings.PointCount, kPlanPointSelectionSize);
   const int selections = sources.pointSelection ? ClampCount(sources.pointSelectionCount, kPlanPointSelectionSize) : 0;
+  const ContourSet unplaced = UnplacedStartContours(p.model);
   for (int i = 0; i < points; ++i) {
-    if (sources.points[i].Vector == 0) continue;
+    if (sources.points[i].Vector == 0 || VectorWithoutPlace(p.model, unplaced, sources.points[i].Vector)) continue;
     for (int e = 0; e < selections; ++e) {
       const int sel = sources.pointSelection[e];
       if (sel != i + 1 && sel != 0) continue;

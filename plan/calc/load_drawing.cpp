@@ -237,6 +237,8 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
 }
 
 void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Canvas& canvas) {
+  // No mass was found on any vector placed: there is no centre to draw.
+  if (!(loads.TotalMass > 0)) return;
   const PLAN_POL& plan = style.plan;
   const LoadArrowScale& scale = style.scale;
   const int labelSize = style.labelSize, subSize = style.subSize;

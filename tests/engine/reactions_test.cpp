@@ -1861,6 +1861,16 @@ TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
     for (int s = 0; s < 2; ++s) k.UnknownVector[s] = k.Vectors[s + 1], k.UnknownKind[s] = 1;
   }
   EXPECT_TRUE(notes(0).empty());
+  // Contour 2 started at the end of its own vector 7: not computed, from the model alone, with
+  // no failure record set (a pass that gave the model's solution back may have left none).
+  rig.contours[2].StartMode = 1;
+  rig.contours[2].StartVector = 7;
+  EXPECT_EQ(notes(1), std::vector<std::string>{"Contour 2: reactions are not computed for contours whose start no "
+                                               "contour solved before them places"});
+  EXPECT_EQ(VectorReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), 7),
+            ReactionCover::StartNotPlaced);
+  EXPECT_EQ(VectorReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), 6),
+            ReactionCover::Computed);
 }
 
 // The six-bars' second loops written the other way round, from either ground pivot and (the

@@ -511,6 +511,33 @@ TEST_F(PlanWindowTest, LoadsPlanNamesTheContoursWhoseReactionsAreNotComputed) {
   EXPECT_EQ(Magenta(w.aDrawBox->Picture()).strip, mixed.strip);
 }
 
+// The four-bar's contour started at the end of its own crank: nothing places it, so the plan
+// draws nothing of it (no weight, no common centre of no mass, no user point at the origin),
+// and the strip says why its reactions are not computed, whatever the pass left in the
+// contour's failure record.
+TEST_F(PlanWindowTest, LoadsPlanOfAContourWithoutAPlacedStartDrawsNothingAndSaysWhy) {
+  OpenWeightedFourBar();
+  Doc().Config.CfgColorReactions = kReactionMagenta;
+  CONTUR& c = Doc().Model.Contours[1];
+  c.StartMode = 1;
+  c.StartVector = 1;
+  // The run's problem box, at the opening and at the refresh.
+  DialogScript::Reset();
+  for (int i = 0; i < 4; ++i) DialogScript::Push(DialogAnswer::Ok());
+  TMod_Plan_Reak& w = OpenLoadsPlan();
+  w.Button_ReView->click();
+  ProcessPendingEvents();
+  const ImageCanvas& picture = w.aDrawBox->Picture();
+  KeepPicture(picture, "loads_plan_start_not_placed.png");
+  int drawn = 0;
+  for (int y = 0; y < picture.Height() - 80; ++y)  // above the strip and the scale bar's text
+    for (int x = 0; x < picture.Width(); ++x) drawn += picture.Pixel(x, y) != 0xFFFFFFu;
+  EXPECT_EQ(drawn, 0);
+  const MagentaPlaces g = Magenta(picture);
+  EXPECT_GT(g.strip, 100);
+  EXPECT_LT(g.stripBounds.right(), picture.Width() - 150);
+}
+
 // A spatial RSSR with masses: no reaction arrow is drawn (none was computed), the weights
 // are, and the strip says the spatial contour's reactions are not computed, in either
 // language.
