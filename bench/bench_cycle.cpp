@@ -3,7 +3,8 @@
 // served from memory; and the same with exact rates reading the series from their files
 // through the run's series store (wall-clock time); and the cycle walked backwards. Prints the
 // time per position and per contour solve (seconds, with SI prefixes), and the growth of the
-// time per contour from 1 to 49 contours.
+// time per contour from 1 to 49 contours; and the first solve at the end of a cycle of 100,000
+// steps, which walks all of them.
 // Targets on one core: exact rates at most 0.5 us per four-vector contour and 25 us per
 // position with 49 contours; finite differences at most 0.3 us per contour.
 // A solve goes on from the table only while the table still holds the step before as the walk
@@ -18,13 +19,17 @@
 // same cycles take 0.416, 14.0, 0.329 and 10.0 ms: the check's cost, kept in sight.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "engine/position_walk.h"
 #include "input/calc/element_tables.h"
 #include "input/calc/spring_forces.h"
+#include "model/document_host.h"
 #include "model/pi.h"
 #include "model/series.h"
 
@@ -150,6 +155,55 @@ void BM_FirstSolveInTheMiddle(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FirstSolveInTheMiddle)->ArgName("contours")->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
+
+// The first solve at the last step of a cycle of 500 positions with 200 intermediate positions
+// each, 100,000 steps (a model opened or the run window sent there): the walk to it from
+// position 0, quietly, asking the run's host every 1024 steps whether to go on (the program
+// shows how far it got and stops on Esc). Target: the questions and what a stop would put back
+// cost under 1% of the walk; the walk itself costs what a pass over as many steps costs.
+void BM_FirstSolveAtTheEndOfALongCycle(benchmark::State& state) {
+  constexpr int kMain = 500, kSteps = 200;
+  const int n = int(state.range(0));
+  const bool asks = state.range(1) != 0;
+  struct GoesOn : DocumentHost {
+    int asked = 0;
+    bool WalkGoesOn(int, int) override {
+      ++asked;
+      return true;
+    }
+  } host;
+  std::vector<double> t(kSteps + 1);
+  for (int s = 0; s <= kSteps; ++s) t[std::size_t(s)] = 0.002 * s;
+  Values()["doptime"] = t;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto run = MemoryRun();
+    Model w;
+    Build(w, n, 1);
+    auto intermediate = std::make_unique<MODEL>();
+    intermediate->PositionCount = kSteps;
+    intermediate->ArgCount = 0;
+    std::strcpy(intermediate->TimeArg.FileName, "doptime");
+    run->Settings.UseIntermediateArgs = 1;
+    run->Settings.IntermediateOverMain = 0;
+    run->IntermediateModel = intermediate.get();
+    run->Host = asks ? &host : nullptr;
+    w.model->PositionCount = kMain;
+    w.model->CurrentPosition = kMain - 1;
+    intermediate->CurrentPosition = kSteps - 1;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SolvePosition(*run, *w.model, w.table.data()));
+  }
+  using C = benchmark::Counter;
+  state.counters["per_step"] = C(kMain * kSteps, C::kIsIterationInvariantRate | C::kInvert);
+  state.counters["asked"] = double(host.asked) / double(state.iterations());
+  state.SetLabel(asks ? "the walk to step 99999, the host asked" : "the walk to step 99999, no host");
+}
+
+BENCHMARK(BM_FirstSolveAtTheEndOfALongCycle)
+    ->ArgNames({"contours", "asks"})
+    ->ArgsProduct({{1, 25}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 // Writes the model's series (time and arguments) from memory into files of `dir`.
 void WriteSeriesFiles(SeriesStore& store, MODEL& m, const std::filesystem::path& dir) {

@@ -11,15 +11,19 @@
 //                            vector-end track records and the drawing pass read them back;
 //   BM_GraphPlayFrame        one frame of playback (the point of one solved position);
 //   BM_ReducedInertiaSteps   the derivative of the reduced inertia at every position of the
-//                            cycle (the solve, the reduced loads and the step to the position).
+//                            cycle as the reduced-loads window's pass walks it (the solve, the
+//                            reduced loads and the step to the position, with its solves
+//                            apart).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "bench/bench_pictures.h"
 #include "bench/bench_support.h"
 #include "engine/dynamics.h"
+#include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kind.h"
@@ -153,10 +157,12 @@ void BM_GraphPlayFrame(benchmark::State& state) {
   model.CurrentPosition = 0;
 }
 
-// The derivative of the reduced inertia over a cycle, as the reduced-loads window draws it:
-// each position solved, its reduced loads computed and the step to it formed. The position
-// before is the one the pass just left (nothing solved apart but at position 0, whose step is
-// the cycle's last); the figure is the time per position.
+// The derivative of the reduced inertia over a cycle, as the reduced-loads window draws it: its
+// pass walks the cycle uninterrupted (WalkDrawnPositions), each position solved, its reduced
+// loads computed and the step to it formed. The position before is the one the pass just left;
+// position 0, whose step is the cycle's last, solves positions 719 and 720 apart, and the pass
+// goes on after those solves from its own table as after any step. The figure is the time per
+// position; reads_per_position the series records read per position, solves apart included.
 void BM_ReducedInertiaSteps(benchmark::State& state) {
   Scene& s = TheScene();
   MODEL& model = s.Doc().Model;
@@ -166,21 +172,27 @@ void BM_ReducedInertiaSteps(benchmark::State& state) {
   set.Curves[0].YVector = 1;
   set.Curves[0].YComponent = 1;
   auto run = s.Run();
+  int64_t reads = 0;
+  run->ReadSeries = [&reads](Arg& series, int pos) {
+    ++reads;
+    return ReadMemoryDefined(series, pos);
+  };
   int known = 0;
   for (auto _ : state) {
-    for (int k = 0; k < kPositions; ++k) {
-      model.CurrentPosition = k;
-      if (!SolvePosition(*run, model, s.Doc().VectorTable())) continue;
+    WalkDrawnPositions(model, s.Doc().Model_dop, false, [&](int k, int) {
+      if (!SolvePosition(*run, model, s.Doc().VectorTable())) return false;
       ComputeReducedLoads(*run, model.Loads, model.Tip_Mod, k, model.ContourCount, model.ContourOrder, model.Contours,
                           model.Units, s.Doc().VectorTable());
       known += ReducedInertiaStepAt(*run, model, s.Doc().VectorTable(), set).known;
-    }
+      return true;
+    });
   }
   model.CurrentPosition = 0;
   set.CurveCount = 0;
   if (known == 0) state.SkipWithError("no step was formed");
   using C = benchmark::Counter;
   state.counters["per_position"] = C(kPositions, C::kIsIterationInvariantRate | C::kInvert);
+  state.counters["reads_per_position"] = double(reads) / double(state.iterations()) / kPositions;
 }
 
 }  // namespace

@@ -114,6 +114,9 @@ struct EngineState {
   // which a contours-only pass of that position takes again.
   double SolvedTimeStep = 0.0;
   double SolvedArgumentStep = 0.0;
+  // The user stopped a long walk of this run (DocumentHost::WalkGoesOn): the run's later long
+  // walks stop at once, without asking again.
+  bool WalkStopped = false;
 
   // What a vector table of the run's own (not a document's) holds: the position a solve last
   // left in it, and the walk's history (model/solved_table.h). A document's table has its mark

@@ -42,6 +42,11 @@ void RunProblems::ContourStartNotPlaced(int contour, int position) {
   Add(ProblemKind::ContourStartNotPlaced, std::to_string(contour), position);
 }
 
+void RunProblems::SolveStopped(int position) {
+  Add(ProblemKind::SolveStopped, std::string(), position);
+  Insert(notComputed_, position);
+}
+
 void RunProblems::Add(const RunProblems& part) {
   for (const RunProblem& p : part.items_) {
     if (p.positions.empty()) Add(p.kind, p.subject, -1);
@@ -65,7 +70,10 @@ std::string PositionRanges(const std::vector<int>& positions) {
 
 std::string RunProblems::Summary(int language) const {
   if (items_.empty()) return {};
-  const RunProblem& first = items_.front();
+  // A solve the user stopped is named first: the model stayed as it was.
+  const auto stopped = std::find_if(items_.begin(), items_.end(),
+                                    [](const RunProblem& p) { return p.kind == ProblemKind::SolveStopped; });
+  const RunProblem& first = stopped != items_.end() ? *stopped : items_.front();
   // A problem tied to no position (a series that could not be written at all) is said
   // without a list of positions.
   const bool anywhere = first.positions.empty();
@@ -79,6 +87,9 @@ std::string RunProblems::Summary(int language) const {
       break;
     case ProblemKind::ContourStartNotPlaced:
       what = anywhere ? ProgramMessage::RunContourStartNotPlacedWhole : ProgramMessage::RunContourStartNotPlaced;
+      break;
+    case ProblemKind::SolveStopped:
+      what = ProgramMessage::RunSolveStopped;
       break;
     default:
       what = anywhere ? ProgramMessage::RunContourNotClosedWhole : ProgramMessage::RunContourNotClosed;

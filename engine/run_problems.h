@@ -1,16 +1,16 @@
 #pragma once
 // What went wrong in a run of the engine: series that could not be read or written (with
-// the series' file name and the positions), contours that did not close and contours not
-// computed because nothing places their start (with the positions). A run collects them
-// over the whole cycle; the window shows them once, in one short message, never per
-// position. A position whose series could not be read is not computed: its values are not
+// the series' file name and the positions), contours that did not close, contours not
+// computed because nothing places their start (with the positions) and solves the user
+// stopped. A run collects them over the whole cycle; the window shows them once, in one short
+// message, never per position. A position whose series could not be read is not computed: its values are not
 // shown as if it were.
 #include <string>
 #include <vector>
 
 class DocumentHost;
 
-enum class ProblemKind { SeriesNotRead, SeriesNotWritten, ContourNotClosed, ContourStartNotPlaced };
+enum class ProblemKind { SeriesNotRead, SeriesNotWritten, ContourNotClosed, ContourStartNotPlaced, SolveStopped };
 
 struct RunProblem {
   ProblemKind kind;
@@ -28,6 +28,9 @@ class RunProblems {
   void ContourNotClosed(int contour, int position);
   // A contour not computed at `position`: no contour solved before it places its start.
   void ContourStartNotPlaced(int contour, int position);
+  // The user stopped the walk to `position`, which is not computed; the model is as it was.
+  // The summary names it first.
+  void SolveStopped(int position);
   // The problems of a part of this run that was computed with a context of its own.
   void Add(const RunProblems& part);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -746,12 +747,41 @@ void StandAt(MODEL& model, MODEL* stepping, int index) {
   stepping->CurrentPosition = index % steps;
 }
 
+// A walk of this many steps or more between the state kept and the step to solve (the first
+// solve at the end of a long cycle of intermediate positions) says through the run's host how
+// far it got, every kWalkReportEvery steps, and stops when the host says so.
+constexpr int kLongWalk = 4096;
+constexpr int kWalkReportEvery = 1024;
+
+// What a long walk that is stopped gives back: the table and the models as the solve found
+// them (the series' points, the contours' results, the positions).
+struct FoundBeforeWalk {
+  std::vector<Vector> table;
+  MODEL model;
+  std::unique_ptr<MODEL> intermediate;
+  MODEL* intermediateAt = nullptr;
+
+  FoundBeforeWalk(const Vector* t, const MODEL& m, MODEL* i)
+      : table(t, t + kVectorTableSize), model(m), intermediateAt(i) {
+    if (i) intermediate = std::make_unique<MODEL>(*i);
+  }
+  void PutBack(Vector* t, MODEL& m) const {
+    std::copy(table.begin(), table.end(), t);
+    m = model;
+    if (intermediateAt) *intermediateAt = *intermediate;
+  }
+};
+
 // Leaves in the table the state the ascending walk carries into `step`: the state the walk's
 // history kept after the nearest step before it (the walk's origin before its first step),
 // then the steps between solved quietly (no status text, their problems not the run's), each
 // kept in the history as the walk goes. The history starts anew when it was not made for the
 // run's source, the inputs and the table's given values as they stand.
-void TakeWalkStateBefore(SolveContext& ctx, MODEL& model, MODEL* stepping, MODEL* applied, Vector* table,
+// A long walk outside a pass (kLongWalk) asks the run's host whether to go on as it goes; when
+// the host stops it (or stopped one of the run's walks before), the table and the models are
+// put back as the solve found them, the run notes the stop, and false is returned. The states
+// the walk kept stay in the history: a solve after it goes on from the last of them.
+bool TakeWalkStateBefore(SolveContext& ctx, MODEL& model, MODEL* stepping, MODEL* applied, Vector* table,
                          const WalkStep& step, int count) {
   WalkHistory& history = ctx.TableHistoryOf(table);
   const SolveSource source = SourceOf(ctx);
@@ -761,16 +791,30 @@ void TakeWalkStateBefore(SolveContext& ctx, MODEL& model, MODEL* stepping, MODEL
     history.Start(source, model, stepping, applied, table, count, positions * StepsPerPosition(stepping), given);
   }
   const int from = history.KeptBefore(step.index);
+  const int steps = step.index - from - 1;
+  DocumentHost* const host = ctx.Host;
+  // Within a pass the walk runs no event loop, so it asks nothing: a pass starts at position 0.
+  const bool asks = host && steps >= kLongWalk && UninterruptedWalk::Current() == 0;
+  std::unique_ptr<FoundBeforeWalk> found;
+  if (asks) {
+    MODEL* intermediate = ctx.IntermediateModel != &model ? ctx.IntermediateModel : nullptr;
+    found = std::make_unique<FoundBeforeWalk>(table, model, intermediate);
+  }
   history.Restore(from, table);
   // The walk's origin is the table as the model came (its file's rates), and the solves go on
   // from what is restored here: the constant parameters' rates are made 0 once, here.
   ZeroConstantRates(ctx, model, table);
-  if (from + 1 >= step.index) return;
-  DocumentHost* const host = ctx.Host;
+  if (steps <= 0) return true;
   RunProblems problems;
   std::swap(problems, ctx.Problems);
   ctx.Host = nullptr;
+  bool goesOn = true;
   for (int index = from + 1; index < step.index; ++index) {
+    const int done = index - from - 1;
+    if (asks && done % kWalkReportEvery == 0 && (ctx.State().WalkStopped || !host->WalkGoesOn(done, steps))) {
+      goesOn = false;
+      break;
+    }
     StandAt(model, stepping, index);
     (void)SolveFromTable(ctx, model, table);
     history.Keep(index, table);
@@ -779,6 +823,13 @@ void TakeWalkStateBefore(SolveContext& ctx, MODEL& model, MODEL* stepping, MODEL
   if (stepping) stepping->CurrentPosition = step.step;
   ctx.Host = host;
   std::swap(problems, ctx.Problems);
+  if (asks && goesOn) (void)host->WalkGoesOn(steps, steps);
+  if (!goesOn) {
+    found->PutBack(table, model);
+    ctx.State().WalkStopped = true;
+    ctx.Problems.SolveStopped(model.CurrentPosition);
+  }
+  return goesOn;
 }
 
 }  // namespace
@@ -823,7 +874,9 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   if (!onFromTable) {
     MODEL* applied = AppliedIntermediateModel(ctx, model);
     count = SolvedVectorCount(model, applied, table);
-    TakeWalkStateBefore(ctx, model, stepping, applied, table, step, count);
+    // A long walk the user stopped leaves the table and the model as they were: the table's
+    // mark holds what it held.
+    if (!TakeWalkStateBefore(ctx, model, stepping, applied, table, step, count)) return false;
     chain = NewSolveChain();
   }
   const bool solved = SolveFromTable(ctx, model, table);

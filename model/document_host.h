@@ -21,6 +21,12 @@ class DocumentHost {
   virtual void SolverStatus(const std::string& text) {
     if (!text.empty()) Status(2, text);
   }
+  // A solve that first walks many steps of the cycle quietly (the first solve at the end of a
+  // long cycle of intermediate positions): called as it goes, with the steps walked of all it
+  // has to walk, and once more when it has walked them all (done == total; the answer then
+  // does not count). False stops the solve, which leaves the model as it was. The headless
+  // host goes on.
+  virtual bool WalkGoesOn(int /*done*/, int /*total*/) { return true; }
   // The main window's caption for the open model (the window puts its own prefix before it).
   virtual void Caption(const std::string& /*text*/) {}
   // A failure the user has to see.

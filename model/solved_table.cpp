@@ -216,12 +216,22 @@ thread_local uint64_t tCurrentWalk = 0;
 // once something else wrote into a table.
 thread_local uint64_t tLastSolve = 0;
 thread_local uint64_t tSolves = 0;
+// How many times something other than a solve wrote into a table on the thread.
+thread_local uint64_t tTableWrites = 0;
 }  // namespace
 
 UninterruptedWalk::UninterruptedWalk() : outer_(tCurrentWalk) { tCurrentWalk = NewNumber(); }
 UninterruptedWalk::~UninterruptedWalk() { tCurrentWalk = outer_; }
 uint64_t UninterruptedWalk::Current() { return tCurrentWalk; }
-void UninterruptedWalk::NoteTableWritten() { tLastSolve = 0; }
+void UninterruptedWalk::NoteTableWritten() {
+  tLastSolve = 0;
+  ++tTableWrites;
+}
+
+SolvesApart::SolvesApart() : lastSolve_(tLastSolve), writes_(tTableWrites) {}
+SolvesApart::~SolvesApart() {
+  if (tTableWrites == writes_) tLastSolve = lastSolve_;
+}
 
 bool SolveInputs::Same(const MODEL& model, const MODEL* intermediate) const {
   InputsCursor cursor(bytes_);

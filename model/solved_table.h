@@ -96,6 +96,25 @@ class UninterruptedWalk {
   uint64_t outer_;
 };
 
+// Solves of copies in a run of their own (a position solved apart, into copies of the model and
+// of its vector table) within a step of a walk: they write into no table but the copies' own,
+// and take and keep states of the walk's history only as the walk itself would. While one is
+// in scope the copies' solves record their steps as any other; when it ends, the thread's last
+// solve is again the one before it (unless something else wrote into a table meanwhile, see
+// UninterruptedWalk::NoteTableWritten), so the walk's next step goes on from its own table as
+// if nothing had been solved between. Nests.
+class SolvesApart {
+ public:
+  SolvesApart();
+  ~SolvesApart();
+  SolvesApart(const SolvesApart&) = delete;
+  SolvesApart& operator=(const SolvesApart&) = delete;
+
+ private:
+  uint64_t lastSolve_;
+  uint64_t writes_;
+};
+
 class SolvedTableMark {
  public:
   // The part of a vector record that a solve reads or sets: the links, their coefficients and

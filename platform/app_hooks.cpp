@@ -90,6 +90,44 @@ std::string ShortDateText() {
 
 std::string ShortTimeText() { return FromQString(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
 
+namespace {
+
+// Takes Esc and holds back the rest of the user's input and the timers while long work looks
+// at the pending events.
+class EscapeWatch : public QObject {
+ public:
+  bool pressed = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::ShortcutOverride:
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed = true;
+        return true;
+      case QEvent::Timer:
+      case QEvent::Close:
+      case QEvent::Shortcut:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return true;
+      default:
+        return dynamic_cast<QInputEvent*>(e) != nullptr || QObject::eventFilter(watched, e);
+    }
+  }
+};
+
+}  // namespace
+
+bool EscapePressedMeanwhile() {
+  EscapeWatch watch;
+  qApp->installEventFilter(&watch);
+  QApplication::processEvents();
+  qApp->removeEventFilter(&watch);
+  return watch.pressed;
+}
+
 void ProcessPendingEvents() {
   QApplication::processEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

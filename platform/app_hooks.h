@@ -33,3 +33,9 @@ std::string ShortTimeText();
 
 // Processes pending events, frees windows whose deletion is pending (tests use it).
 void ProcessPendingEvents();
+
+// For long work on the GUI thread that can be stopped: shows what was drawn meanwhile and
+// takes the Esc key. The pending events are handled but for the user's input and the timers,
+// which wait (a timer comes again), so that nothing the user or a timer starts runs in the
+// middle of the work. True when Esc was pressed.
+bool EscapePressedMeanwhile();

@@ -178,6 +178,10 @@ constexpr ProgramTextEntry kProgramTexts[] = {
     {M::RunContourStartNotPlacedWhole,
      "Контур %1 не рассчитывается: его начало не задано ни одним контуром, решаемым раньше него",
      "Contour %1 is not computed: no contour solved before it places its start"},
+    {M::RunSolveStopped, "Расчёт остановлен (Esc), модель осталась, как была; не рассчитаны %2",
+     "The solve was stopped (Esc); the model is as it was; not computed: %2"},
+    {M::WalkProgress, "Расчёт до положения: шаг %1 из %2. Esc - остановить",
+     "Solving up to the position: step %1 of %2. Esc stops"},
     {M::ContourStartNotPlaced,
      "Контур %1 не рассчитывается: он начинается в конце вектора %2, положение которого не задаёт ни один контур, "
      "решаемый раньше него",

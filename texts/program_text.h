@@ -142,6 +142,8 @@ enum class ProgramMessage : int {
   // A contour not computed: no contour solved before it places its start.
   RunContourStartNotPlaced,       // contour %1 is not computed (nothing before it places its start): %2
   RunContourStartNotPlacedWhole,  // the same without positions
+  RunSolveStopped,                // the solve was stopped at %2 (%1 empty); the model is as it was
+  WalkProgress,                   // walking to the position: step %1 of %2; Esc stops
   ContourStartNotPlaced,          // contour %1 is not computed: it starts at the end of vector %2
   OpenContourStartsNotPlaced,     // the open's note: mend the start of these contours:\n%1
   EditorStartVectorRefused,       // contour %1 cannot start at the end of vector %2; it stays

@@ -3,11 +3,13 @@
 // table, solved by a run of its own that reads the series as the caller's run does and reports
 // nothing: a position besides the current one is solved there, so that what a window or report
 // takes from it is that position's own, whatever the caller's table holds, and nothing of the
-// caller's model, table or run changes.
+// caller's model, table or run changes. The solves apart leave the caller's walk as they found
+// it (SolvesApart): its next step goes on from its table as if nothing had been solved between.
 #include <memory>
 #include <vector>
 
 #include "model/model_record.h"
+#include "model/solved_table.h"
 #include "model/vector_record.h"
 
 class SolveContext;
@@ -34,6 +36,8 @@ class ApartSolve {
   Vector* Table() { return table_.data(); }
 
  private:
+  // First in, last out: the caller's walk is given back after the run and the copies go.
+  SolvesApart apart_;
   SolveContext& ctx_;
   std::unique_ptr<MODEL> model_;
   std::unique_ptr<MODEL> intermediate_;

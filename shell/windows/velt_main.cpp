@@ -1237,6 +1237,19 @@ void TVELT_main::SolverStatus(const std::string& text) {
 }
 void TVELT_main::Caption(const std::string& text) { SetCaption(program_.TitlePrefix + text); }
 
+bool TVELT_main::WalkGoesOn(int done, int total) {
+  if (done >= total) {
+    // The walk is over: its text goes.
+    StatusBar1->SetPanelText(0, {});
+    return true;
+  }
+  StatusBar1->SetPanelText(
+      0, LangText(state_.LangEnglish, ProgramMessage::WalkProgress, {std::to_string(done), std::to_string(total)}));
+  const bool stop = EscapePressedMeanwhile();
+  if (stop) StatusBar1->SetPanelText(0, {});
+  return !stop;
+}
+
 void TVELT_main::Message(const std::string& text) {
   ++messagesShown_;
   ShowError(kApplicationTitle, text);

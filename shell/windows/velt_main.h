@@ -135,6 +135,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void SolverStatus(const std::string& text) override;
   // The caption of the open model, after the program's title prefix.
   void Caption(const std::string& text) override;
+  // Shows how far a long walk to a position got in panel 0 and stops it on Esc.
+  bool WalkGoesOn(int done, int total) override;
   using MdiFrame::Caption;
   void Message(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;

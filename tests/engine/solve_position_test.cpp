@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -316,6 +317,95 @@ TEST(Intermediate, MainArgumentsAreReadAtTheIntermediatePositionWithoutNewRates)
       // The records are packed: their reals are compared as values, not bound to references.
       EXPECT_EQ(double(again[v].Value[k]), double(inOrder[v].Value[k])) << v << " " << k;
       EXPECT_EQ(double(again[v].Rate[k]), double(inOrder[v].Rate[k])) << v << " " << k;
+    }
+}
+
+// The first solve at the end of a long cycle of intermediate positions walks every step before
+// it: it says through the run's host how far it got, every 1024 steps, and the host may stop it.
+// A stopped solve leaves the table and the models as they were (the series' points and the
+// positions too), says so among the run's problems, and stops the run's later long walks at
+// once. The states the walk kept stay: a solve after it goes on from the last of them, and its
+// numbers are those of the walk that was never stopped.
+TEST(LongWalk, AStoppedFirstSolveLeavesTheModelAsItWasAndSaysSo) {
+  struct Answers : DocumentHost {
+    std::vector<std::pair<int, int>> asked;
+    int stopAt = -1;  // the question answered No
+    bool WalkGoesOn(int done, int total) override {
+      asked.emplace_back(done, total);
+      return int(asked.size()) - 1 != stopAt;
+    }
+  };
+  MemorySeriesScope scope;
+  constexpr int kMain = 30, kSteps = 200;
+  auto make = [](Mechanism& m, MODEL& intermediate) {
+    intermediate.PositionCount = kSteps;
+    intermediate.ArgCount = 0;
+    std::strcpy(intermediate.TimeArg.FileName, "doptime");
+    m.ctx->Settings.UseIntermediateArgs = 1;
+    m.ctx->Settings.IntermediateOverMain = 0;
+    m.ctx->IntermediateModel = &intermediate;
+    // The main arguments are read at the intermediate position: their series are as long.
+    m.model->PositionCount = kMain;
+    m.model->CurrentPosition = kMain - 1;
+    intermediate.CurrentPosition = kSteps - 1;
+  };
+  std::vector<double> t(kSteps + 1);
+  for (int s = 0; s <= kSteps; ++s) t[std::size_t(s)] = 0.002 * s;
+  SeriesValues()["doptime"] = t;
+  const int total = kMain * kSteps - 1;  // the steps before the last one
+
+  // The walk nobody stops.
+  Mechanism walked = DrivenFourBar(kSteps + 1);
+  auto walkedIntermediate = std::make_unique<MODEL>();
+  make(walked, *walkedIntermediate);
+  ASSERT_TRUE(SolvePosition(*walked.ctx, *walked.model, walked.table.data()));
+
+  Mechanism m = DrivenFourBar(kSteps + 1);
+  auto intermediate = std::make_unique<MODEL>();
+  make(m, *intermediate);
+  Answers host;
+  m.ctx->Host = &host;
+  const std::vector<Vector> table = m.table;
+  const auto model = std::make_unique<MODEL>(*m.model);
+  const auto intermediateBefore = std::make_unique<MODEL>(*intermediate);
+  auto asWas = [&] {
+    return std::memcmp(m.table.data(), table.data(), sizeof(Vector) * table.size()) == 0 &&
+           std::memcmp(m.model.get(), model.get(), sizeof(MODEL)) == 0 &&
+           std::memcmp(intermediate.get(), intermediateBefore.get(), sizeof(MODEL)) == 0;
+  };
+  // Stopped at the first question.
+  host.stopAt = 0;
+  EXPECT_FALSE(SolvePosition(*m.ctx, *m.model, m.table.data()));
+  std::vector<std::pair<int, int>> asked = {{0, total}};
+  EXPECT_EQ(host.asked, asked);
+  EXPECT_TRUE(asWas());
+  EXPECT_EQ(m.ctx->Problems.NotComputed(), std::vector<int>{kMain - 1});
+  EXPECT_NE(m.ctx->Problems.Summary(1).find("stopped"), std::string::npos) << m.ctx->Problems.Summary(1);
+  EXPECT_NE(m.ctx->Problems.Summary(0).find("Esc"), std::string::npos) << m.ctx->Problems.Summary(0);
+
+  // The run's next long walk stops at once, asking nothing.
+  EXPECT_FALSE(SolvePosition(*m.ctx, *m.model, m.table.data()));
+  EXPECT_EQ(host.asked, asked);
+  EXPECT_TRUE(asWas());
+
+  // Another run stopped at its third question has walked 2048 steps, and gives them back too.
+  m.ctx->State().WalkStopped = false;
+  host.stopAt = 3;
+  EXPECT_FALSE(SolvePosition(*m.ctx, *m.model, m.table.data()));
+  asked.insert(asked.end(), {{0, total}, {1024, total}, {2048, total}});
+  EXPECT_EQ(host.asked, asked);
+  EXPECT_TRUE(asWas());
+
+  // A run that goes on takes up the walk from the state kept after step 2047: fewer than 4096
+  // steps are left, and it asks nothing.
+  m.ctx->State().WalkStopped = false;
+  ASSERT_TRUE(SolvePosition(*m.ctx, *m.model, m.table.data()));
+  EXPECT_EQ(host.asked.size(), asked.size());
+  for (int v = 1; v <= 4; ++v)
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(double(m[v].Value[k]), double(walked[v].Value[k])) << v << " " << k;
+      EXPECT_EQ(double(m[v].Rate[k]), double(walked[v].Rate[k])) << v << " " << k;
+      EXPECT_EQ(double(m[v].Accel[k]), double(walked[v].Accel[k])) << v << " " << k;
     }
 }
 

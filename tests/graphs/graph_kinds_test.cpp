@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/dynamics.h"
+#include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kind.h"
@@ -682,6 +683,74 @@ TEST(ReducedLoadCurves, TheInertiaDerivativeOfAPositionIsTheSameWhicheverPositio
     if (c.positions == 37) {
       EXPECT_NEAR(work, 0.0, 1e-12) << c.name;
     }
+  }
+}
+
+// The reduced loads' pass as the window walks it (an uninterrupted walk over the cycle), with
+// dJ: every position takes the step from the position the pass just left, and the solves apart
+// of position 0 (the cycle's last step) leave the pass to go on from its own table. So the pass
+// reads the series the positions' own solves read, and the two positions solved apart with the
+// few steps to them from a state the walk kept; its values are those of the pass without dJ and
+// of the positions solved one by one, bit for bit.
+TEST(ReducedLoadCurves, APassWithTheInertiaDerivativeSolvesEachPositionOnce) {
+  for (const int method : {1, 0}) {
+    LoadedFourBar fb;
+    MODEL& m = fb.Model();
+    m.DerivMethod = method;
+    Pr_n_i& set = m.Loads.ReducedLoads;
+    SolveContext ctx(*fb.doc);
+    ctx.Settings.GravityAxis = 0;
+    int reads = 0;
+    const SeriesReader files = ctx.ReadSeries;
+    ctx.ReadSeries = [&reads, files](Arg& series, int pos) {
+      ++reads;
+      return files(series, pos);
+    };
+    const CurveSources sources = DocumentCurveSources(*fb.doc, ctx);
+    struct Pass {
+      int reads = 0;
+      std::vector<double> J, dJ;
+    };
+    // Curve 0 the reduced inertia, curve 1 (with `derivative`) its derivative.
+    auto run = [&](bool derivative, bool walk) {
+      set.CurveCount = derivative ? 2 : 1;
+      SetCurve(set.Curves[0], CurveCodePosition, 0, 1, ReducedInertia, 1, graph_test::kCrank);
+      SetCurve(set.Curves[1], CurveCodePosition, 0, 1, ReducedInertiaDerivative, 1, graph_test::kCrank);
+      Pass p;
+      GraphPassState state;
+      reads = 0;
+      auto visit = [&](int k, int) {
+        EXPECT_TRUE(SolvePosition(ctx, m, fb.doc->VectorTable())) << k;
+        ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
+                            fb.doc->VectorTable());
+        const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, fb.doc->VectorTable(), set);
+        EXPECT_EQ(step.known, derivative) << k;
+        EXPECT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, step, state, 1));
+        p.J.push_back(set.Curves[0].CurY);
+        if (derivative) p.dJ.push_back(set.Curves[1].CurY);
+      };
+      if (walk) {
+        WalkPositions(m, nullptr, visit);
+      } else {
+        for (int k = 0; k < kFourBarPositions; ++k) {
+          m.CurrentPosition = k;
+          visit(k, 0);
+        }
+      }
+      p.reads = reads;
+      return p;
+    };
+    const Pass plain = run(false, true);
+    const Pass withDerivative = run(true, true);
+    const Pass oneByOne = run(true, false);
+    const int perStep = plain.reads / kFourBarPositions;
+    ASSERT_GT(perStep, 0);
+    // Position 0 solves positions 35 and 36 apart, from the state the walk kept after 31.
+    EXPECT_LE(withDerivative.reads, plain.reads + 6 * perStep) << "method " << method;
+    EXPECT_EQ(withDerivative.J, plain.J) << "method " << method;
+    EXPECT_EQ(withDerivative.dJ, oneByOne.dJ) << "method " << method;
+    EXPECT_EQ(oneByOne.J, plain.J) << "method " << method;
+    EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
   }
 }
 

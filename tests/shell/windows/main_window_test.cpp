@@ -1,5 +1,7 @@
 // The main window: start values, the first question, opening a model, the close sequence,
 // the language file, the reset command, the clock and the folding of the tool groups.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
 #include <cmath>
@@ -196,6 +198,21 @@ TEST_F(ShellTest, SolverStatusTextGoesWhenItNoLongerHolds) {
   w.Status(2, LangText(0, 202));
   solveAs(1);
   EXPECT_EQ(w.StatusText(2), LangText(0, 202));
+}
+
+// A long walk to a position asks the main window as it goes: panel 0 says how far it got and
+// that Esc stops it; Esc pressed meanwhile stops it, and the text goes when the walk stops or
+// ends.
+TEST_F(ShellTest, ALongWalkShowsHowFarItGotAndStopsOnEsc) {
+  TVELT_main& w = Main();
+  EXPECT_TRUE(w.WalkGoesOn(1024, 5999));
+  EXPECT_EQ(w.StatusText(0), "Расчёт до положения: шаг 1024 из 5999. Esc - остановить");
+  QApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_FALSE(w.WalkGoesOn(2048, 5999));
+  EXPECT_EQ(w.StatusText(0), "");
+  EXPECT_TRUE(w.WalkGoesOn(0, 5999));
+  EXPECT_TRUE(w.WalkGoesOn(5999, 5999));
+  EXPECT_EQ(w.StatusText(0), "");
 }
 
 // The questions the close asks, answering No to saving and Yes to quitting; whether it let
