@@ -171,15 +171,24 @@ void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int 
   } else {
     pa = pb = 0;
     bool broken = false;
-    auto fail = [&](int v, Real change) {
+    // A side that cannot close is named with the least change of its length that closes the
+    // triangle, and the two sides are laid where the triangle closed last as that length
+    // approached it: stretched along the chord (the chord too long for them), or folded with
+    // the shorter side turned back along it (the side named too long for the other two). The
+    // vector named, lengthened by the change along its direction, then closes the contour.
+    auto fail = [&](int v, Real change, Real foldA, Real foldB) {
       SetContourBroken(failure, v, double(change));
+      pa = foldA;
+      pb = foldB;
       broken = true;
     };
-    if (ra + rb < c) fail(a, c - ra - rb);
-    if (c + rb < ra) fail(a, c - ra - rb);
-    if (c + ra < rb) fail(b, c - ra - rb);
-    if (ra < 1e-6L * c) fail(a, c - rb);
-    if (rb < 1e-6L * c) fail(b, c - ra);
+    if (ra + rb < c) fail(a, c - ra - rb, 0, 0);
+    if (c + rb < ra) fail(a, c + rb - ra, 0, kPi);
+    if (c + ra < rb) fail(b, c + ra - rb, kPi, 0);
+    // A side of no length has no direction: it is lengthened to the distance the other side
+    // leaves to the chord's end, turned back along the chord when the other side overshoots it.
+    if (ra < 1e-6L * c) fail(a, std::fabs(c - rb), rb > c ? kPi : 0, 0);
+    if (rb < 1e-6L * c) fail(b, std::fabs(c - ra), 0, ra > c ? kPi : 0);
     if (!broken) TriangleChordAngles(ra, rb, c, pa, pb);
   }
   if (branch == 1) {

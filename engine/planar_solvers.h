@@ -45,7 +45,10 @@ void TriangleChordAngles(long double ra, long double rb, long double c, long dou
 
 // Type 4: angles of a and b, lengths known (a triangle on the chord of the other vectors).
 // Uses vector 0 of the table as scratch: it is left holding the chord a + b. Writes a.r and
-// b.r back as non-negative values. `trig` as for type 1.
+// b.r back as non-negative values. `trig` as for type 1. A triangle that cannot close is
+// reported in `failure` with the side whose length needs the least change, and that change
+// (positive: lengthen); the sides are then laid stretched or folded along the chord, so that
+// the side named, so changed, closes the contour.
 void SolveContourTwoAngles(int count, const int32_t* vectors, int a, int b, int branch, Vector* table,
                            Close_Contur& failure, VectorTrig* trig = nullptr);
 

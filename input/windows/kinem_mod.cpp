@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include <QMdiArea>
 
@@ -17,6 +22,7 @@
 #include "model/solution_as_found.h"
 #include "model/text_utils.h"
 #include "model/units.h"
+#include "model/user_work.h"
 #include "plan/calc/draw_plan.h"
 #include "plan/calc/plan_inputs.h"
 #include "plan/calc/shared_plan_state.h"
@@ -37,6 +43,23 @@ namespace {
 // Design sizes of the input side (pixels).
 constexpr int kInputSideWidth = 500;
 constexpr int kDraftPanelWidth = 70;
+
+// What the user entered of the model: its record and its vector table, without what the
+// program works out whenever it solves or draws (model/user_work.h), so that a look, a solve
+// or a drawing of another position compares equal and only an edit differs.
+std::string EnteredModel(const ModelDocument& doc) {
+  std::string bytes(sizeof(MODEL) + kVectorTableBytes, '\0');
+  auto model = std::make_unique<MODEL>();
+  std::memcpy(static_cast<void*>(model.get()), static_cast<const void*>(&doc.Model), sizeof(MODEL));
+  ClearWorkedOutFields(*model);
+  std::memcpy(bytes.data(), static_cast<const void*>(model.get()), sizeof(MODEL));
+  std::vector<Vector> table(kVectorTableSize);
+  std::memcpy(static_cast<void*>(table.data()), static_cast<const void*>(doc.VectorTable()), kVectorTableBytes);
+  // The intermediate model's arguments drive the table only when the run applies them.
+  ClearWorkedOutFields(table.data(), doc.Model, doc.Config.CfgUseIntermediateArgs == 1 ? &doc.Model_dop : nullptr);
+  std::memcpy(bytes.data() + sizeof(MODEL), static_cast<const void*>(table.data()), kVectorTableBytes);
+  return bytes;
+}
 
 }  // namespace
 
@@ -163,43 +186,57 @@ void TKinem_Mod::BuildControls() {
   PanDraw->hide();
   PanDraw->setEnabled(false);
 
-  // Handlers.
-  decrease_tek->OnClick = [this] { decrease_tekClick(); };
-  increase_tek->OnClick = [this] { increase_tekClick(); };
-  List_contur->OnExit = [this] { List_conturExit(); };
-  Tip_Mod_rp->OnClick = [this] { Tip_Mod_rpClick(); };
-  Noo_par_sv->OnExit = [this] { Noo_par_svExit(); };
+  // Handlers. After those that may put an edit into the model the windows that draw the model
+  // follow it (NoteEdits).
+  auto noting = [this](auto handler) {
+    return [this, handler](auto&&... args) {
+      if constexpr (std::is_void_v<decltype(handler(args...))>) {
+        handler(args...);
+        NoteEdits();
+      } else {
+        const auto result = handler(args...);
+        NoteEdits();
+        return result;
+      }
+    };
+  };
+  decrease_tek->OnClick = noting([this] { decrease_tekClick(); });
+  increase_tek->OnClick = noting([this] { increase_tekClick(); });
+  List_contur->OnExit = noting([this] { List_conturExit(); });
+  Tip_Mod_rp->OnClick = noting([this] { Tip_Mod_rpClick(); });
+  Noo_par_sv->OnExit = noting([this] { Noo_par_svExit(); });
   for (int i = 0; i < 3; ++i) {
-    combos[i]->OnChange = [this, i] { FunctionChange(i); };
-    if (i < 2) combos[i]->OnExit = [this, i] { FunctionChange(i); };
-    edits[i]->OnExit = [this, i] { FunctionVectorExit(i); };
+    combos[i]->OnChange = noting([this, i] { FunctionChange(i); });
+    if (i < 2) combos[i]->OnExit = noting([this, i] { FunctionChange(i); });
+    edits[i]->OnExit = noting([this, i] { FunctionVectorExit(i); });
   }
-  ComboBox4->OnCloseUp = [this] { ComboBox4CloseUp(); };
-  ComboBox4->OnExit = [this] { ComboBox4CloseUp(); };
-  Edit5->OnExit = [this] { Edit5Exit(); };
-  Edit7->OnExit = [this] { Edit7Exit(); };
-  RadioGroup1->OnClick = [this] { RadioGroup1Exit(); };
-  RadioGroup1->OnExit = [this] { RadioGroup1Exit(); };
-  Edit11->OnExit = [this] { Edit11Exit(); };
-  Edit3->OnExit = [this] { StartPointExit(0); };
-  Edit12->OnExit = [this] { StartPointExit(1); };
-  Edit13->OnExit = [this] { StartPointExit(2); };
-  DG_IVC->OnKeyDown = [this](const KeyEvent& k) { return DG_IVCKeyDown(k); };
-  DG_IVC->OnExit = [this] { DG_IVCExit(); };
-  SG_vect->OnMouseDown = [this](int, int, const MouseEvent&) { SG_vectMouseDown(); };
-  SG_vect->OnKeyPress = [this](const KeyEvent& k) { return SG_vectKeyPress(k); };
-  SG_vect->OnKeyDown = [this](const KeyEvent& k) { return k.key == kKeySpace && SG_vectKeyPress(k); };
+  ComboBox4->OnCloseUp = noting([this] { ComboBox4CloseUp(); });
+  ComboBox4->OnExit = noting([this] { ComboBox4CloseUp(); });
+  Edit5->OnExit = noting([this] { Edit5Exit(); });
+  Edit7->OnExit = noting([this] { Edit7Exit(); });
+  RadioGroup1->OnClick = noting([this] { RadioGroup1Exit(); });
+  RadioGroup1->OnExit = noting([this] { RadioGroup1Exit(); });
+  Edit11->OnExit = noting([this] { Edit11Exit(); });
+  Edit3->OnExit = noting([this] { StartPointExit(0); });
+  Edit12->OnExit = noting([this] { StartPointExit(1); });
+  Edit13->OnExit = noting([this] { StartPointExit(2); });
+  DG_IVC->OnKeyDown = noting([this](const KeyEvent& k) { return DG_IVCKeyDown(k); });
+  DG_IVC->OnExit = noting([this] { DG_IVCExit(); });
+  SG_vect->OnMouseDown = noting([this](int, int, const MouseEvent&) { SG_vectMouseDown(); });
+  SG_vect->OnKeyPress = noting([this](const KeyEvent& k) { return SG_vectKeyPress(k); });
+  SG_vect->OnKeyDown = noting([this](const KeyEvent& k) { return k.key == kKeySpace && SG_vectKeyPress(k); });
   SG_vect->CanEdit = [](int col, int) { return col == 4 || col == 6; };
-  SG_vect->OnExit = [this] { SG_vectExit(); };
-  Local_Grid->OnExit = [this] { Local_GridExit(); };
-  Local_Grid->OnKeyDown = [this](const KeyEvent& k) { return k.key == kKeySpace && Local_GridKeyPress(k); };
-  Tribolog_charn->OnExit = [this] { Tribolog_charnExit(); };
-  Tribolog_charn->OnKeyDown = [this](const KeyEvent& k) { return k.key == kKeySpace && Tribolog_charnKeyPress(k); };
-  Add_arg->OnClick = [this] { Add_argClick(); };
-  Del_arg->OnClick = [this] { Del_argClick(); };
-  SB_Up->OnClick = [this] { SB_UpClick(); };
-  SB_Down->OnClick = [this] { SB_DownClick(); };
-  Button_ReView->OnClick = [this] { Button_ReViewClick(); };
+  SG_vect->OnExit = noting([this] { SG_vectExit(); });
+  Local_Grid->OnExit = noting([this] { Local_GridExit(); });
+  Local_Grid->OnKeyDown = noting([this](const KeyEvent& k) { return k.key == kKeySpace && Local_GridKeyPress(k); });
+  Tribolog_charn->OnExit = noting([this] { Tribolog_charnExit(); });
+  Tribolog_charn->OnKeyDown =
+      noting([this](const KeyEvent& k) { return k.key == kKeySpace && Tribolog_charnKeyPress(k); });
+  Add_arg->OnClick = noting([this] { Add_argClick(); });
+  Del_arg->OnClick = noting([this] { Del_argClick(); });
+  SB_Up->OnClick = noting([this] { SB_UpClick(); });
+  SB_Down->OnClick = noting([this] { SB_DownClick(); });
+  Button_ReView->OnClick = noting([this] { Button_ReViewClick(); });
   // The drawing-symbols and point display dialogs, bound with the editor's caller code.
   LegendButton_->OnClick = [this] {
     ::LegendButtonClick(LegendButton_, {kCallerModelEditor, doc_, program_, this, &state_});
@@ -210,14 +247,15 @@ void TKinem_Mod::BuildControls() {
   Save_arg->OnClick = [this] { Save_argClick(); };
   Esc_arg->OnClick = [this] { Esc_argClick(); };
   Edit6->OnKeyDown = [this](const KeyEvent& k) { return Edit6KeyDown(k); };
-  Button1->OnClick = [this] { Button1Click(); };
-  Button2->OnClick = [this] { Button2Click(); };
-  Button3->OnClick = [this] { Button3Click(); };
+  Button1->OnClick = noting([this] { Button1Click(); });
+  Button2->OnClick = noting([this] { Button2Click(); });
+  Button3->OnClick = noting([this] { Button3Click(); });
   Button6->OnClick = [this] { Button6Click(); };
-  BitBtn1->OnClick = [this] { BitBtn1Click(); };
-  BitBtn2->OnClick = [this] { BitBtn2Click(); };
+  BitBtn1->OnClick = noting([this] { BitBtn1Click(); });
+  BitBtn2->OnClick = noting([this] { BitBtn2Click(); });
   aDrawBox->OnMouseMove = [this](const MouseEvent& m) { aDrawBoxMouseMove(m.x, m.y); };
-  aDrawBox->OnMouseDown = [this](const MouseEvent& m) { aDrawBoxMouseDown(m.button == MouseButton::Left, m.x, m.y); };
+  aDrawBox->OnMouseDown =
+      noting([this](const MouseEvent& m) { aDrawBoxMouseDown(m.button == MouseButton::Left, m.x, m.y); });
   aDrawBox->OnWheel = [this](int delta, const MouseEvent&) { delta < 0 ? FormMouseWheelDown() : FormMouseWheelUp(); };
 
   // Tab goes through the inputs in the order they are filled in: the contour list, the
@@ -513,6 +551,17 @@ void TKinem_Mod::BindModel(const OpenRequest& request) {
   PointsButton_->SetAllowAllUp(true);
   DG_IVC->SetCurrentCell(1, 1);
   List_contur->setFocus();
+  entered_ = EnteredModel(*doc_);
+}
+
+void TKinem_Mod::NoteEdits() {
+  if (!doc_ || notingEdits_) return;
+  std::string entered = EnteredModel(*doc_);
+  if (entered == entered_) return;
+  entered_ = std::move(entered);
+  notingEdits_ = true;
+  NoteModelEdited(state_, this);
+  notingEdits_ = false;
 }
 
 void TKinem_Mod::SetButton6Caption() {

@@ -261,6 +261,13 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
   void EndDraftCreate();
   void StartDraftAt(int x, int y);
 
+  // Has the windows that draw the model draw it again when a handler put an edit into it: what
+  // the user entered of the model differs from what it was at the last such note (or at the
+  // binding).
+  void NoteEdits();
+  std::string entered_;
+  bool notingEdits_ = false;
+
   ProgramState& state_;
   ModelDocument* doc_ = nullptr;
   DocumentHost* host_ = nullptr;

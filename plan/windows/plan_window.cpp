@@ -356,6 +356,18 @@ void TPlanWindow::Button_ReViewClick() {
   }
 }
 
+void TPlanWindow::FollowModelEdit() {
+  if (!bound_) return;
+  // The tracks of the cycle are computed again (the contours' breaks are drawn from them); the
+  // fit is left out while the view is the user's (RefitPending 0: a view centre and angles
+  // accepted, an origin moved).
+  const bool keepOrigin = state_.KeepOrigin;
+  if (state_.RefitPending == 0) state_.KeepOrigin = true;
+  state_.DrawnPosition = -1;
+  RunPanelDraw(4);
+  state_.KeepOrigin = keepOrigin;
+}
+
 void TPlanWindow::PlanToPanel() {
   const PLAN_POL& plan = Model().PlanOptions;
   auto pair = [](RadioButton* a, RadioButton* b, int value) {

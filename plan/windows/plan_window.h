@@ -32,7 +32,11 @@ class RadioButton;
 class SpeedButton;
 struct MouseEvent;
 
-class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer, public DisplayToolsCaller {
+class TPlanWindow : public MdiChildForm,
+                    public ModelBound,
+                    public RunPanelDrawer,
+                    public DisplayToolsCaller,
+                    public ModelEditFollower {
   Q_OBJECT
  public:
   TPlanWindow(MdiFrame* frame, ProgramState& state, PlanWindowKind kind);
@@ -43,6 +47,11 @@ class TPlanWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   void BindModel(const OpenRequest& request) override;
   void RunPanelDraw(int mode) override;
   void Button_ReViewClick() override;
+  // An edit of the model made in another window: everything is drawn again from the model, as
+  // a Refresh draws it, with the settings the panel last took (what is typed into it and not
+  // yet taken stays for the Refresh). A view the user placed stays; else the view is fitted
+  // anew. The problems of the run are said only when they differ from those said last.
+  void FollowModelEdit() override;
   SpeedButton* LegendButton() const override { return LegendButton_; }
   SpeedButton* PointsButton() const override { return PointsButton_; }
 

@@ -95,6 +95,14 @@ void SetOpenWindow(ProgramState& state, ChildWindowId id, QWidget* window) {
   flag = 1;
 }
 
+void NoteModelEdited(const ProgramState& state, const QWidget* editor) {
+  for (int i = 0; i < kCount; ++i) {
+    QWidget* w = OpenWindow(state, static_cast<ChildWindowId>(i));
+    if (w == editor) continue;
+    if (auto* follower = dynamic_cast<ModelEditFollower*>(w)) follower->FollowModelEdit();
+  }
+}
+
 QWidget* MakeWindow(const WindowFactory& factory, const OpenRequest& request) {
   QWidget* w = factory(request);
   if (auto* bound = dynamic_cast<ModelBound*>(w)) bound->BindModel(request);

@@ -108,6 +108,20 @@ class ModelEditsHolder {
   virtual void WriteEditsIntoModel() = 0;
 };
 
+// A window that draws the model and draws it again when another window has put an edit into
+// the model (the plans, the structure window, the loads plan), so that no picture shows the
+// model as it was before the edit.
+class ModelEditFollower {
+ public:
+  virtual ~ModelEditFollower() = default;
+  // The model was edited elsewhere: the window draws what it shows again from the model.
+  virtual void FollowModelEdit() = 0;
+};
+
+// Has every open window of `state` that follows the model's edits, but `editor`, draw the model
+// again. The window that edited the model calls it once the edit is in the model.
+void NoteModelEdited(const ProgramState& state, const QWidget* editor);
+
 // Creates the window (an MdiChildForm or a ToolWindow). Returns null when it could not be
 // made. A window that is ModelBound is bound to the request's document after this.
 using WindowFactory = std::function<QWidget*(const OpenRequest&)>;

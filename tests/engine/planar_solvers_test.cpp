@@ -155,23 +155,65 @@ TEST(TwoAngles, ThreeFourFiveTriangle) {
   EXPECT_NEAR(y, 0.0, 1e-13);
 }
 
-TEST(TwoAngles, ImpossibleTrianglesNameTheVectorAndItsChange) {
+// A triangle that cannot close names a side and the least change of its length that closes
+// it, worked out by hand: for sides a, b over a chord d, d - (a + b) when the chord is too
+// long for both, |a - b| - d (shortening the longer side) when one side is too long for the
+// other and the chord. The change so applied closes the triangle, a change a little smaller
+// does not, and the open contour as solved closes through the side named lengthened by it.
+TEST(TwoAngles, ImpossibleTrianglesNameTheLeastChangeThatCloses) {
   struct Case {
+    const char* what;
     double ra, rb, c;
     int vector;  // 2 = a, 3 = b
     double change;
   };
-  for (const Case& cs : {Case{1, 1, 3, 2, 1}, Case{5, 1, 2, 2, -4}, Case{1, 5, 2, 3, -4}, Case{1, 2, 0, 2, 1}}) {
-    Table t;
-    t.Set(1, cs.c, kPi);
-    t.Set(2, cs.ra, 0.0);
-    t.Set(3, cs.rb, 0.0);
+  const Case cases[] = {
+      {"chord too long for both", 1, 1, 3, 2, 3.0 - (1 + 1)},
+      {"a too long", 5, 1, 2, 2, -((5 - 1) - 2.0)},
+      {"b too long", 1, 5, 2, 3, -((5 - 1) - 2.0)},
+      // A crank and rocker whose rocker is 0.05 m too long at this position.
+      {"a too long by 0.05 m", 0.30, 0.05, 0.20, 2, -((0.30 - 0.05) - 0.20)},
+      {"b too long by 0.05 m", 0.05, 0.30, 0.20, 3, -((0.30 - 0.05) - 0.20)},
+      {"chord too long by 0.05 m", 0.10, 0.05, 0.20, 2, 0.20 - (0.10 + 0.05)},
+      {"no chord, a shorter", 1, 2, 0, 2, 2.0 - 1},
+      {"a of no length, b past the chord's end", 0, 3, 2, 2, 3.0 - 2},
+      {"b of no length, a short of it", 2, 0, 3, 3, 3.0 - 2},
+  };
+  auto solve = [](double ra, double rb, double c, Table& t, Close_Contur& f) {
+    t.Set(1, c, kPi + 0.3);
+    t.Set(2, ra, 0.0);
+    t.Set(3, rb, 0.0);
     const int32_t list[] = {1, 2, 3};
-    Close_Contur f;
+    f = Close_Contur();
     SolveContourTwoAngles(3, list, 2, 3, 1, t.data(), f);
-    EXPECT_EQ(f.Broken, 1) << cs.ra << " " << cs.rb << " " << cs.c;
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    Table t;
+    Close_Contur f;
+    solve(cs.ra, cs.rb, cs.c, t, f);
+    ASSERT_EQ(f.Broken, 1);
     EXPECT_EQ(f.Vector, cs.vector);
-    EXPECT_NEAR(f.LengthChange, cs.change, 1e-12);
+    const double change = f.LengthChange;
+    EXPECT_NEAR(change, cs.change, 1e-12);
+    // The open contour closes through the side named, lengthened along its direction.
+    double x, y;
+    t.Sum({1, 2, 3}, x, y);
+    x += change * std::cos(t.v[cs.vector].Value[1]);
+    y += change * std::sin(t.v[cs.vector].Value[1]);
+    EXPECT_NEAR(x, 0.0, 1e-12);
+    EXPECT_NEAR(y, 0.0, 1e-12);
+    // The change closes the triangle (a hair past it, as rounding decides at the limit
+    // itself), nine tenths of it does not.
+    auto changed = [&](double by) {
+      const double ra = cs.vector == 2 ? cs.ra + by : cs.ra, rb = cs.vector == 3 ? cs.rb + by : cs.rb;
+      Table u;
+      Close_Contur g;
+      solve(ra, rb, cs.c, u, g);
+      return g.Broken;
+    };
+    EXPECT_EQ(changed(cs.change * (1 + 1e-12)), 0);
+    EXPECT_EQ(changed(cs.change * 0.9), 1);
   }
 }
 

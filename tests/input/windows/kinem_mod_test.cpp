@@ -18,7 +18,11 @@
 #include "input/windows/register_input_windows.h"
 #include "model/model_folder.h"
 #include "model/pi.h"
+#include "model/text_utils.h"
 #include "model/tracks.h"
+#include "model/units.h"
+#include "plan/windows/plan_window.h"
+#include "plan/windows/register_plan_windows.h"
 #include "platform/image_box.h"
 #include "platform/input_controls.h"
 #include "platform/main_menu.h"
@@ -902,4 +906,64 @@ TEST_F(ModelEditorTest, ANewContourStartsOnTheFirstAssemblyVariant) {
     Model().ContourCount = 1;
     Model().Contours[2] = CONTUR();
   }
+}
+
+// The plans, the structure window and the loads plan follow an edit of the model made in the
+// editor. The four-bar's coupler made too long for the rocker and the frame at some positions:
+// the plans mark the contour's break and the coupler's shortening. Mended in the editor's
+// vector grid, as a user types it, every plan window draws the closed mechanism at once, the
+// picture a Refresh draws, with no break marked.
+TEST_F(ModelEditorTest, ThePlanWindowsFollowAnEditWithoutARefresh) {
+  const fs::path folder = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
+  RegisterPlanWindows();
+  Main().RefreshCommands();
+  const double coupler = Vec(2).Value[0];
+  Vec(2).Value[0] = coupler + 0.2;
+  // The plan windows say in their boxes that the contour did not close.
+  for (int i = 0; i < 10; ++i) DialogScript::Push(DialogAnswer::Ok());
+  std::vector<TPlanWindow*> plans;
+  for (const auto& [button, id] : {std::pair{"Plan_pol0", ChildWindowId::ModPLanPol},
+                                   {"StrVM1", ChildWindowId::StrVM},
+                                   {"KinSt", ChildWindowId::ModPlanReak}}) {
+    QTest::mouseClick(Main().Button(button), Qt::LeftButton);
+    ProcessPendingEvents();
+    plans.push_back(dynamic_cast<TPlanWindow*>(OpenWindow(id)));
+    ASSERT_NE(plans.back(), nullptr) << button;
+  }
+  ASSERT_FALSE(Messages().empty());
+  DialogScript::Reset();
+  for (int i = 0; i < 10; ++i) DialogScript::Push(DialogAnswer::Ok());
+  // The break of contour 1 as the plans say it: the coupler, vector 2, is to be shortened.
+  EXPECT_EQ(Main().StatusText(1).rfind(LangText(0, 230610) + "1", 0), 0u) << Main().StatusText(1);
+  EXPECT_EQ(Main().StatusText(2).rfind(LangText(0, 230614) + "2" + LangText(0, 230613), 0), 0u) << Main().StatusText(2);
+  auto pictures = [&] {
+    std::vector<QImage> out;
+    for (TPlanWindow* w : plans) out.push_back(w->aDrawBox->Picture().Image().copy());
+    return out;
+  };
+  const std::vector<QImage> broken = pictures();
+
+  TKinem_Mod& e = Open();
+  const int row = 2;  // the coupler's row of the vector grid
+  ASSERT_EQ(e.DG_IVC->Cell(0, row), "2");
+  TypeCell(e.DG_IVC, 1, row, FormatG(coupler * LengthUnitFactor(Model().Units)));
+  Focus(e.Edit6);
+  ASSERT_EQ(D(Vec(2).Value[0]), coupler);
+  const std::vector<QImage> followed = pictures();
+  EXPECT_EQ(Messages(), std::vector<std::string>{}) << "the closed contour is no problem";
+
+  for (TPlanWindow* w : plans) {
+    QTest::mouseClick(w->Button_ReView, Qt::LeftButton);
+    ProcessPendingEvents();
+  }
+  const std::vector<QImage> refreshed = pictures();
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    SCOPED_TRACE(plans[i]->objectName().toStdString());
+    EXPECT_TRUE(followed[i] != broken[i]) << "the picture still shows the open contour";
+    EXPECT_TRUE(followed[i] == refreshed[i]) << "the picture differs from the one a Refresh draws";
+  }
+  DialogScript::Reset();
 }
