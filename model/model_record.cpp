@@ -110,6 +110,20 @@ int FillPositionList(const MODEL& model, int (&list)[kPositionListSize], int& co
   return looked;
 }
 
+void UnselectPositionsFrom(MODEL& model, int oldCount) {
+  const int first = oldCount < 0 ? 0 : oldCount;
+  for (int i = first; i < kPlanPositionFlagCount; ++i) model.PlanOptions.PositionSelected[i] = 0;
+  auto unselect = [first](ZAV& set) {
+    for (int i = first; i < kGraphSetPositionFlagCount; ++i) set.PositionSelected[i] = 0;
+  };
+  unselect(model.Loads.ReducedLoads);
+  unselect(model.Loads.DynParams);
+  unselect(model.KinDiagramSet);
+  unselect(model.DependencySet);
+  unselect(model.SumSet);
+  unselect(model.AngleSet);
+}
+
 int FindUnusedVector(const MODEL& model) {
   bool used[kVectorTableSize];
   MarkUsedVectors(model, used);

@@ -108,6 +108,11 @@ void FillActiveVectors(MODEL& model, int (&list)[kActiveVectorsSize]);
 // number listed and returns the number of positions whose flag was looked at.
 int FillPositionList(const MODEL& model, int (&list)[kPositionListSize], int& count);
 
+// A cycle grown from `oldCount` positions: the positions it gained start unselected in the
+// plan view and in every graph set of the model, so a list of chosen positions (or the "all"
+// that a new model's flags stand for) reads after the change as it read before.
+void UnselectPositionsFrom(MODEL& model, int oldCount);
+
 // The lowest vector number 1-500 that no contour of the solving order uses; 0 when all
 // 500 are used.
 int FindUnusedVector(const MODEL& model);

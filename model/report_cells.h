@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "texts/program_text.h"
+
 // The separator that makes the tables semicolon-separated values.
 inline constexpr char kCsvSeparator = ';';
 
@@ -29,4 +31,21 @@ inline std::string CellBars(char separator, std::string_view text) {
     for (char& c : out)
       if (c == '|') c = separator;
   return out;
+}
+
+// The heading of a table's position column. A Russian report keeps each table's own text
+// ("№pos", "№ пол", "Nпол", "№ pol"); any other language heads every such column with the
+// catalogue's one title of the position number, put where the Russian letters stand and
+// filled with blanks to their count, so the columns keep their widths.
+inline std::string PositionHead(int language, std::string_view russian) {
+  if (language == 0) return std::string(russian);
+  const std::size_t first = russian.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string(russian);
+  const std::size_t last = russian.find_last_not_of(' ');
+  std::size_t letters = 0;
+  for (std::size_t i = first; i <= last; ++i)
+    if ((static_cast<unsigned char>(russian[i]) & 0xC0) != 0x80) ++letters;
+  std::string title = LangText(language, ProgramMessage::PositionNumberTitle);
+  if (title.size() < letters) title.append(letters - title.size(), ' ');
+  return std::string(russian.substr(0, first)) + title + std::string(russian.substr(last + 1));
 }

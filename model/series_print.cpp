@@ -8,6 +8,7 @@
 #include "model/report_cells.h"
 #include "model/series.h"
 #include "model/text_utils.h"
+#include "texts/lang_text.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ void WalkTable(SeriesStore& store, Arg& series, int n, double factor, int rows, 
     }
 }
 
+// The rule over a column group, 20 characters, titled by the catalogue's "Значение" ("Value").
+std::string ValueHead(int language) {
+  const std::string title = " " + LangText(language, 21012) + ", ";
+  const int letters = static_cast<int>(Utf8ToCp1251(title).size());
+  return Dashes(7) + title + Dashes(std::max(1, 13 - letters));
+}
+
 bool WriteReport(std::FILE* file, const std::string& utf8) {
   if (!file) return false;
   const std::string bytes = Utf8ToCp1251(utf8);
@@ -52,7 +60,7 @@ int ReportColumnLayout(int n, int& rows, int& groups) {
 std::string SeriesValueText(double value) { return FormatFixedFloat(value, 13, 5, '.'); }
 
 bool ArgRecPrint(std::FILE* file, SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
-                 double factor, char separator) {
+                 double factor, char separator, int language) {
   if (!file) return false;
   int rows = 0, groups = 1;
   ReportColumnLayout(n, rows, groups);
@@ -69,9 +77,10 @@ bool ArgRecPrint(std::FILE* file, SeriesStore& store, Arg& series, bool flagColu
   std::string out;
 
   out += nl;
-  for (int c = 0; c < groups; ++c) out += Dashes(7) + " Значение, " + Dashes(2) + flagRule;
+  for (int c = 0; c < groups; ++c) out += ValueHead(language) + flagRule;
   out += nl;
-  for (int c = 0; c < groups; ++c) out += cells(c, " №pos", "    " + std::string(unitText) + "        ", "     ");
+  const std::string position = PositionHead(language, " №pos");
+  for (int c = 0; c < groups; ++c) out += cells(c, position, "    " + std::string(unitText) + "        ", "     ");
   out += nl;
   for (int c = 0; c < groups; ++c) out += Dashes(20) + flagRule;
 
@@ -92,7 +101,7 @@ bool ArgRecPrint(std::FILE* file, SeriesStore& store, Arg& series, bool flagColu
 }
 
 void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
-                       double factor, std::vector<std::string>& lines) {
+                       double factor, std::vector<std::string>& lines, int language) {
   int rows = 0, groups = 1;
   ReportColumnLayout(n, rows, groups);
   if (lines.size() < static_cast<std::size_t>(rows) + 4) lines.resize(rows + 4);
@@ -100,10 +109,11 @@ void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, 
 
   std::string& head = lines[0];
   head.clear();
-  for (int c = 0; c < groups; ++c) head += Dashes(7) + " Значение, " + Dashes(2) + flagRule;
+  for (int c = 0; c < groups; ++c) head += ValueHead(language) + flagRule;
   std::string& units = lines[1];
   units.clear();
-  for (int c = 0; c < groups; ++c) units += "  №pos  " + std::string(unitText) + "      " + (flagColumn ? "     " : "");
+  const std::string position = PositionHead(language, "  №pos  ");
+  for (int c = 0; c < groups; ++c) units += position + std::string(unitText) + "      " + (flagColumn ? "     " : "");
   std::string& rule = lines[2];
   rule.clear();
   for (int c = 0; c < groups; ++c) rule += Dashes(20) + flagRule;
@@ -145,19 +155,20 @@ std::string PlaneLine(const Moment& m) {
 
 }  // namespace
 
-bool PrintMomentRec(std::FILE* file, SeriesStore& store, Moment& moment, int n, const ED_IZM& units, char separator) {
+bool PrintMomentRec(std::FILE* file, SeriesStore& store, Moment& moment, int n, const ED_IZM& units, char separator,
+                    int language) {
   if (!file) return false;
   const bool head = WriteReport(file, "\r\n" + VectorLine(moment) + "\r\n" + PlaneLine(moment));
-  const std::string unit = MomentUnitText(units);
-  const bool table = ArgRecPrint(file, store, moment, false, n, unit, MomentUnitFactor(units), separator);
+  const std::string unit = MomentUnitLabel(units, language);
+  const bool table = ArgRecPrint(file, store, moment, false, n, unit, MomentUnitFactor(units), separator, language);
   return head && table;
 }
 
-void FormatMomentRec(SeriesStore& store, Moment& moment, bool flagColumn, int n, const ED_IZM& units,
+void FormatMomentRec(SeriesStore& store, Moment& moment, bool flagColumn, int n, const ED_IZM& units, int language,
                      std::vector<std::string>& lines) {
   std::vector<std::string> table;
-  const std::string unit = MomentUnitText(units);
-  ArgRecFormatLines(store, moment, flagColumn, n, unit, MomentUnitFactor(units), table);
+  const std::string unit = MomentUnitLabel(units, language);
+  ArgRecFormatLines(store, moment, flagColumn, n, unit, MomentUnitFactor(units), table, language);
   if (lines.size() < table.size() + 2) lines.resize(table.size() + 2);
   lines[0] = VectorLine(moment);
   lines[1] = PlaneLine(moment);

@@ -26,14 +26,15 @@ std::string SeriesValueText(double value);
 // empty cells past n. `separator` is the report's table separator: with ";" every cell is a
 // field of its own (model/report_cells.h), any other leaves the cells parted by blanks.
 // False when `out` is null or the write fails.
+// `language` titles the table: the value and position headings (PositionHead).
 bool ArgRecPrint(std::FILE* out, SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
-                 double factor, char separator);
+                 double factor, char separator, int language = 0);
 
 // The same table as UTF-8 lines for the on-screen report: two headings, a rule, one line
 // per row, a rule. `lines` is grown to at least rows + 4 lines; lines are overwritten from
 // index 0.
 void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
-                       double factor, std::vector<std::string>& lines);
+                       double factor, std::vector<std::string>& lines, int language = 0);
 
 // Reads record i into the curve (ArgRecRead), sets the current x to i, multiplies the
 // current y by factor and widens the curve's ranges with the point. False when the record
@@ -42,10 +43,11 @@ bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor);
 
 // Appends the moment's description to the report file `out`: its application vector, its
 // plane and the table of its values in the moment unit of `units` (ArgRecPrint, with the
-// report's table separator).
-bool PrintMomentRec(std::FILE* out, SeriesStore& store, Moment& moment, int n, const ED_IZM& units, char separator);
+// report's table separator), the unit and headings in `language` (MomentUnitLabel).
+bool PrintMomentRec(std::FILE* out, SeriesStore& store, Moment& moment, int n, const ED_IZM& units, char separator,
+                    int language = 0);
 
 // The same description as UTF-8 lines: line 0 the application vector, line 1 the plane,
 // then the lines of ArgRecFormatLines from line 2 on.
-void FormatMomentRec(SeriesStore& store, Moment& moment, bool flagColumn, int n, const ED_IZM& units,
+void FormatMomentRec(SeriesStore& store, Moment& moment, bool flagColumn, int n, const ED_IZM& units, int language,
                      std::vector<std::string>& lines);

@@ -274,6 +274,8 @@ VELT_UNIT_FAMILY_IMPL(Time, TimeUnit, kTime, SlotTime)
 
 VELT_UNIT_LABEL_IMPL(Length, LengthUnit, kLength, SlotLength)
 VELT_UNIT_LABEL_IMPL(Angle, AngleUnit, kAngle, SlotAngle)
+VELT_UNIT_LABEL_IMPL(Force, ForceUnit, kForce, SlotForce)
+VELT_UNIT_LABEL_IMPL(Moment, MomentUnit, kMoment, SlotMoment)
 VELT_UNIT_LABEL_IMPL(Velocity, VelocityUnit, kVelocity, SlotVelocity)
 VELT_UNIT_LABEL_IMPL(AngularVelocity, AngularVelocityUnit, kAngularVelocity, SlotAngularVelocity)
 VELT_UNIT_LABEL_IMPL(Acceleration, AccelerationUnit, kAcceleration, SlotAcceleration)

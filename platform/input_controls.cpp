@@ -1,5 +1,6 @@
 #include "platform/input_controls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCursor>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QToolButton>
@@ -62,11 +64,14 @@ Edit::Edit(QWidget* parent, const std::string& text) : QLineEdit(parent) { SetTe
 
 std::string Edit::Text() const { return FromQString(text()); }
 void Edit::SetText(const std::string& text) {
-  setText(ToQString(text));
   // A value the program puts into an edit reads from its start, as a number should: the
   // line edit would scroll a text longer than the box to its end ("...065700872" for
-  // 10.0850657008726). In the edit the user is typing in, the caret stays at the end.
-  if (!hasFocus()) setCursorPosition(0);
+  // 10.0850657008726). So does an edit that holds the focus but has not been typed in (the
+  // focus came to it by a click or Tab as another field's exit filled it); in the edit the
+  // user is typing in, the caret stays at the end.
+  const bool typing = hasFocus() && TypedIn();
+  setText(ToQString(text));
+  if (!typing) setCursorPosition(0);
 }
 void Edit::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
 
@@ -197,6 +202,27 @@ void ComboBox::SetItemIndex(int index) {
 }
 
 void ComboBox::SetBounds(int left, int top, int width, int height) { setGeometry(left, top, width, height); }
+
+// The list drops down below the box from its first item, every item in view as far as the
+// screen allows: a given place of the screen is the same item whichever one is chosen. (The
+// style would lay the list over the box with the chosen item on it, so that the place of each
+// item moved with the choice and a click where an item had been took another.)
+void ComboBox::showPopup() {
+  if (maxVisibleItems() < count()) setMaxVisibleItems(count());
+  QComboBox::showPopup();
+  QWidget* list = view()->window();
+  if (!list || list == window() || !list->isVisible()) return;
+  QPoint at = mapToGlobal(QPoint(0, height()));
+  if (const QScreen* s = screen()) {
+    const QRect room = s->availableGeometry();
+    // No room below: the list stands above the box.
+    if (at.y() + list->height() > room.bottom() + 1 && mapToGlobal(QPoint(0, 0)).y() - list->height() >= room.top())
+      at.setY(mapToGlobal(QPoint(0, 0)).y() - list->height());
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - list->width())));
+  }
+  list->move(at);
+  view()->scrollToTop();
+}
 
 void ComboBox::hidePopup() {
   QComboBox::hidePopup();

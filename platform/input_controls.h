@@ -122,6 +122,8 @@ class ComboBox : public QComboBox {
   std::function<void()> OnCloseUp;
   std::function<void()> OnExit;
 
+  // Drops the list down below the box, from its first item.
+  void showPopup() override;
   void hidePopup() override;
 
  protected:

@@ -99,10 +99,10 @@ namespace {
 // 8-bit letter and "N pol", in columns of 31 dashes; the screen's with the quantity's own
 // designation and "№ pol", in columns of 32. A curve's two sides are parted by a dash, in the
 // file written with ";" by the separator: each titles its own column.
-std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s, bool screen) {
+std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s, bool screen, int language) {
   const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   const int width = screen ? 32 : 31;
-  const std::string position = screen ? "№ pol" : "N pol";
+  const std::string position = PositionHead(language, screen ? "№ pol" : "N pol");
   auto side = [&](int code, int component, int vector) {
     if (PlotParamCode(tableFlag, code, component) == 0) return position;
     if (screen) return PlotParamTitle(tableFlag, code, component) + std::to_string(vector);
@@ -110,7 +110,7 @@ std::array<std::string, 3> DependencyHead(const ZAV& set, int tableFlag, char s,
   };
   std::array<std::string, 3> head;
   head[0] = Dashes(6) + Dashes(width * curves) + "¬";
-  head[1] = Sep(s) + (screen ? " № pol" : " Nпол");
+  head[1] = Sep(s) + PositionHead(language, screen ? " № pol" : " Nпол");
   for (int i = 0; i < curves; ++i) {
     const Graf& g = set.Curves[i];
     const std::string between = !screen && SeparatesEveryCell(s) ? " " + Sep(s) + " " : " — ";
@@ -143,25 +143,25 @@ std::string DependencyRow(const ZAV& set, int k, double t, const ED_IZM& units, 
 }  // namespace
 
 bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
-                          const CurveSources& sources, char s) {
+                          const CurveSources& sources, char s, int language) {
   const int k = row.k, n = row.n;
   const double t = row.t;
   if (!file) return false;
   std::string out;
   if (k == 0)
-    for (const std::string& line : DependencyHead(set, tableFlag, s, false)) out += "\n" + line;
+    for (const std::string& line : DependencyHead(set, tableFlag, s, false, language)) out += "\n" + line;
   out += "\n" + DependencyRow(set, k, t, units, sources, s);
   if (k == n - 1) out += "\n" + DependencyClosing(set, false);
   return WriteReportText(file, out);
 }
 
 void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
-                                 const CurveSources& sources, char s, std::vector<std::string>& lines) {
+                                 const CurveSources& sources, char s, std::vector<std::string>& lines, int language) {
   const int k = row.k, n = row.n;
   const double t = row.t;
   if (k < 0) return;
   if (k == 0) {
-    const std::array<std::string, 3> head = DependencyHead(set, tableFlag, s, true);
+    const std::array<std::string, 3> head = DependencyHead(set, tableFlag, s, true, language);
     for (std::size_t i = 0; i < head.size(); ++i) PutLine(lines, i, head[i]);
   }
   PutLine(lines, 3 + static_cast<std::size_t>(k), DependencyRow(set, k, t, units, sources, s));
@@ -195,7 +195,7 @@ std::string AngleDiffBorder(const Angle& set) {
 }  // namespace
 
 bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table,
-                         char separator) {
+                         char separator, int language) {
   if (!file) return false;
   const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::string out;
@@ -203,7 +203,7 @@ bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const 
     out += "\n" + Dashes(5);
     for (int i = 0; i < curves; ++i) out += Dashes(12);
     out += "¬";
-    std::string head = "\n|Nпол";
+    std::string head = "\n|" + PositionHead(language, "Nпол");
     for (int i = 0; i < curves; ++i)
       head += NextCell(separator, " " + Int(set.Curves[i].XVector, 2, true) + "-" + Int(set.Curves[i].YVector, 2) +
                                       "," + AngleUnitText(units) + " ");
@@ -225,7 +225,7 @@ void WriteAngleDiffTableToPanel(const Angle& set, int k, int n, const ED_IZM& un
                                 char s, std::vector<std::string>& lines) {
   if (k < 0) return;
   if (k == 0) {
-    std::string head = Sep(s) + "Nпол";
+    std::string head = Sep(s) + PositionHead(language, "Nпол");
     for (int i = 0; i < ClampCount(set.CurveCount, kGraphSetCurveMax); ++i)
       head += Sep(s) + " " + Int(set.Curves[i].XVector, 2) + "-" + Int(set.Curves[i].YVector, 2, true) + "," +
               AngleUnitName(units, language) + " ";

@@ -32,17 +32,19 @@ struct TableRow {
 // `separator`; with ";" the head titles X and Y in fields of their own as well. tableFlag is
 // the model's planar/spatial flag; t the time of the position.
 bool WriteDependencyTable(std::FILE* file, const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
-                          const CurveSources& sources, char separator);
+                          const CurveSources& sources, char separator, int language = 0);
 // The same table for the screen: the head in lines 0-2 (at k = 0, "№ pol" and the quantities'
 // own designations), row k in line 3 + k, the closing line in line n + 3 (at k = n - 1).
+// `language` heads the position columns (PositionHead, model/report_cells.h).
 void WriteDependencyTableToPanel(const ZAV& set, int tableFlag, const TableRow& row, const ED_IZM& units,
-                                 const CurveSources& sources, char separator, std::vector<std::string>& lines);
+                                 const CurveSources& sources, char separator, std::vector<std::string>& lines,
+                                 int language = 0);
 
 // Row k of the table of the angles between the vector pairs of `set`, in the angle unit.
 // `separator` is the report's table separator: with ";" every cell is a field of its own
 // (model/report_cells.h); any other leaves the printed layout of bars and blanks.
 bool WriteAngleDiffTable(std::FILE* file, const Angle& set, int k, int n, const ED_IZM& units, const Vector* table,
-                         char separator);
+                         char separator, int language = 0);
 // The same table for the screen, its cells split by `separator` and headed with the angle
 // unit's name: the head in lines 0-2 (at k = 0), row k in line 3 + k, the closing border in
 // line n + 3 (at k = n - 1).

@@ -128,6 +128,17 @@ void GraphWindow::BuildControls() {
   SG_vect->SetFixedCols(0);
   SG_vect->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SG_vect->OnClick = [this] { SG_vectClick(); };
+  // The cells of the shown flag, the quantities and the operation step on with each click
+  // and take no typing; a quick second click reaches the grid as a double click, which steps
+  // them on as well (it never opens an editor there, which would take the clicks that follow).
+  auto typed = [this](int col) {
+    return col >= 0 && col < static_cast<int>(design_.columns.size()) &&
+           IsVectorColumn(design_.columns[static_cast<std::size_t>(col)]);
+  };
+  SG_vect->CanEdit = [typed](int col, int) { return typed(col); };
+  SG_vect->OnDblClick = [this, typed] {
+    if (!typed(SG_vect->Col())) SG_vectClick();
+  };
   SG_vect->OnKeyPress = [this](const KeyEvent& k) { return SG_vectKeyPress(k); };
   SG_vect->OnKeyUp = [this](const KeyEvent&) { SG_vectKeyUp(); };
   SG_vect->OnCommit = [this](int col, int, const std::string&) {

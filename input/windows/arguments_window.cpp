@@ -7,6 +7,7 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/model_folder.h"
+#include "model/model_record.h"
 #include "model/text_utils.h"
 #include "platform/app_hooks.h"
 #include "platform/dialogs.h"
@@ -252,6 +253,7 @@ void ArgumentsWindow::ApplyPositionCount() {
     ShowInfo(Caption(), LangText(State().LangEnglish, ProgramMessage::PositionCountCut,
                                  {std::to_string(ShownPositions(m)), std::to_string(typed)}));
   if (m.PositionCount == old) return;
+  if (m.PositionCount > old) UnselectPositionsFrom(m, old);
   // Every series of the model moves to the new count.
   SeriesStore& store = Document()->Series();
   for (Arg* s : SeriesOfModel(m, m.ArgCount, settings_.loadSeries)) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/model_record.h"
 #include "model/pi.h"
 #include "model/series.h"
 
@@ -38,6 +39,7 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
   const int oldCount = model.PositionCount;
   const int n = static_cast<int>(count);
   model.PositionCount = n;
+  if (n > oldCount) UnselectPositionsFrom(model, oldCount);
   bool ok = ResampleModelSeries(store, model, oldCount);
   const double dt = n >= 2 ? to / (n - 1) : 1.0;
 

@@ -433,9 +433,10 @@ void TPlanWindow::List_polExit() {
     return;
   }
   state_.PositionListCount = count;
-  // Only positions 0-199 have a flag in the plan settings; later ones cannot be chosen.
-  const int flags = ClampCount(m.PositionCount, kPlanPositionFlagCount);
-  for (int i = 0; i < flags; ++i) m.PlanOptions.PositionSelected[i] = 0;
+  // Only positions 0-199 have a flag in the plan settings; later ones cannot be chosen. Every
+  // flag is cleared, also those past the cycle's end, so a longer cycle later lists only what
+  // was typed.
+  for (int32_t& flag : m.PlanOptions.PositionSelected) flag = 0;
   for (int i = 0; i < count; ++i) {
     const int pos = positionList_[i];
     if (pos >= 0 && pos < kPlanPositionFlagCount) m.PlanOptions.PositionSelected[pos] = 1;

@@ -174,7 +174,8 @@ void WriteReactionData(ReportDataRun& run) {
   const bool spatial = m.Tip_Mod != 0;
   const int t = spatial ? 82 : 79;
   const TableBlocks b{spatial ? 76 : 75, t, spatial ? 81 : 78, spatial ? 80 : 77};
-  PutF(run, "|%2d:REdIzm:%s|%2d:AEdIzm:%s", b.units, ForceUnitText(u), b.units, AngleUnitText(u));
+  PutF(run, "|%2d:REdIzm:%s|%2d:AEdIzm:%s", b.units, ForceUnitLabel(u, run.ctx.Settings.Language), b.units,
+       AngleUnitText(u));
   if (spatial) PutF(run, "|%2d:AEdIzm:%s", b.units, AngleUnitText(u));
   Line(run, "");
   const int only = r.doc.Config.CfgHodographVector;

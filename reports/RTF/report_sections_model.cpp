@@ -271,9 +271,10 @@ void WriteForceData(ReportDataRun& run) {
     if (Graphs(run) || Tables(run)) {
       std::string line;
       if (Graphs(run)) line += CFormat("|26:ForceI:Force%1d.bmp", k);
-      if (Tables(run))
-        line +=
-            CFormat("|26:FNumb:%d|26:FEdIzm:%s|26:FNumb1:%d|26:FEdIzm1:%s ", k, ForceUnitText(u), k, ForceUnitText(u));
+      if (Tables(run)) {
+        const std::string unit = ForceUnitLabel(u, run.ctx.Settings.Language);
+        line += CFormat("|26:FNumb:%d|26:FEdIzm:%s|26:FNumb1:%d|26:FEdIzm1:%s ", k, unit, k, unit);
+      }
       Line(run, line);
     }
     if (Tables(run))
@@ -296,9 +297,10 @@ void WriteMomentData(ReportDataRun& run) {
     if (Graphs(run) || Tables(run)) {
       std::string line;
       if (Graphs(run)) line += CFormat("|30:MomentI:Moment%d.bmp", k);
-      if (Tables(run))
-        line += CFormat("|30:MNumb:%d|30:MEdIzm:%s|30:MNumb1:%d|30:MEdIzm1:%s ", k, MomentUnitText(u), k,
-                        MomentUnitText(u));
+      if (Tables(run)) {
+        const std::string unit = MomentUnitLabel(u, run.ctx.Settings.Language);
+        line += CFormat("|30:MNumb:%d|30:MEdIzm:%s|30:MNumb1:%d|30:MEdIzm1:%s ", k, unit, k, unit);
+      }
       Line(run, line);
     }
     if (Tables(run))

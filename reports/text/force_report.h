@@ -11,10 +11,10 @@
 
 // Appends the force's description and value table to the report file `out` (Windows-1251,
 // CR LF). A spatial model (modelType 1) adds the angles B and b and the key-flag column of the
-// table. `separator` is the report's table separator (ArgRecPrint). False when `out` is null
-// or a write fails.
+// table. `separator` is the report's table separator (ArgRecPrint). The units and the table's
+// headings are those of `language` (ForceUnitLabel). False when `out` is null or a write fails.
 bool PrintForceRec(std::FILE* out, SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
-                   char separator);
+                   char separator, int language);
 
 // The same description as UTF-8 lines for the screen report: lines 0-3 the description,
 // line 4 left empty, the value table from line 5 on, the units named in `language`. `lines`

@@ -78,14 +78,15 @@ void ArgumentsToPanel(Lines& out, ReportRun& r, MODEL& m, int lang, bool interme
     out.push_back(" Тип и вектор: " + VectorParamName(a.ParamKind) + std::to_string(a.VectorNo));
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
       const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind, lang);
-      ArgRecFormatLines(r.doc.Series(), a, true, n, u.name, u.factor, table);
+      ArgRecFormatLines(r.doc.Series(), a, true, n, u.name, u.factor, table, lang);
       AddTable(out, table, rows + 4);
     }
   }
   out.push_back(" ");
   out.push_back(intermediate ? LangText(lang, ProgramMessage::IntermediateCycleTimeHeading)
                              : std::string(" ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ "));
-  ArgRecFormatLines(r.doc.Series(), m.TimeArg, false, n, TimeUnitName(m.Units, lang), TimeUnitFactor(m.Units), table);
+  ArgRecFormatLines(r.doc.Series(), m.TimeArg, false, n, TimeUnitName(m.Units, lang), TimeUnitFactor(m.Units), table,
+                    lang);
   AddTable(out, table, rows + 4);
 }
 
@@ -140,7 +141,8 @@ void ForcesToPanel(Lines& out, ReportRun& r) {
 void MomentsToPanel(Lines& out, ReportRun& r) {
   LoadSection(out, "  Активные моменты", " %3d-й момент ", ClampCount(r.m.Loads.MomentCount, kLoadRecordCount),
               [&](int i, Lines& record) {
-                FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, record);
+                FormatMomentRec(r.doc.Series(), r.m.Loads.Moments[i], false, r.N, r.m.Units, r.ctx.Settings.Language,
+                                record);
               });
 }
 
@@ -184,7 +186,7 @@ class VectorTableToPanel {
     out_.push_back(head + " векторов");
     if (vel_ || acc_) out_.push_back("    (" + LangText(lang_, exact_ ? 202 : 203) + ")");
     out_.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+Век+" + Repeat(kDash, 11 * G) + "+");
-    std::string title = "|№ пол|Контур|тор|";
+    std::string title = "|" + PositionHead(lang_, "№ пол") + "|Контур|тор|";
     if (params_)
       title += spatial ? CFormat("    r,%s     α,%s     β,%s   ", LengthUnitName(u, lang_), AngleUnitName(u, lang_),
                                  AngleUnitName(u, lang_))
@@ -352,7 +354,7 @@ void CoordinateTableToPanel(Lines& out, ReportRun& r) {
   const std::string group = Repeat(Repeat(kDash, 11) + "+", spatial ? 3 : 2);
   const std::string rules = (gx ? group : "") + (gv ? group : "") + (gw ? group : "");
   out.push_back("+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+Век+" + rules);
-  std::string title = "|№ пол|Контур|тор|";
+  std::string title = "|" + PositionHead(language, "№ пол") + "|Контур|тор|";
   if (gx)
     title += CFormat("      X,%s      Y,%s   ", LengthUnitName(u, language), LengthUnitName(u, language)) +
              (spatial ? CFormat("    Z,%s   ", LengthUnitName(u, language)) : "") + "|";
@@ -398,7 +400,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
   out.push_back("+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
                 Repeat(kDash, 3) + "+" +
                 (spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+"));
-  out.push_back(std::string("|№ пол|Контур| нира|  в шарнире   |") +
+  out.push_back("|" + PositionHead(r.ctx.Settings.Language, "№ пол") + "|Контур| нира|  в шарнире   |" +
                 (spatial ? "угол α реак.шар|угол β реак.шар|" : "угол α реак.шар|"));
   const std::string R =
       "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
@@ -483,7 +485,7 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     lines[0] = "   Приведенные нагрузки и ";
     lines[1] = "  инерционные характеристики ";
     lines[2] = rule + "¬";
-    std::string title = CFormat("%c   № pol    ", r.sep);
+    std::string title = CFormat("%c", r.sep) + PositionHead(r.ctx.Settings.Language, "   № pol    ");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(g) + CFormat("%-d,", g.YVector) +
@@ -527,7 +529,8 @@ void MassCentresToPanel(Lines& out, ReportRun& r) {
                             MassUnitName(u, language)));
       out.push_back(Repeat(kDash, 7) + "+" + kDash + " Kоорд. общего центра масс " + kDash + more + "+");
       out.push_back(
-          CFormat("| Nпол |      X,%3s        Y,%3s     ", LengthUnitName(u, language), LengthUnitName(u, language)) +
+          "|" + PositionHead(language, " Nпол ") +
+          CFormat("|      X,%3s        Y,%3s     ", LengthUnitName(u, language), LengthUnitName(u, language)) +
           (tip ? CFormat("    Z,%3s     ", LengthUnitName(u, language)) : "") + "|");
       out.push_back("+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
     }
@@ -545,7 +548,7 @@ void FormatSumsRow(ReportRun& r, int index, int count, Lines& lines) {
   const std::string rule = "+" + Repeat(kDash, 4) + Repeat("+" + Repeat(kDash, 15), n) + "+";
   if (index == 0) {
     lines[0] = rule;
-    std::string title = CFormat("%cNпол", r.sep);
+    std::string title = CFormat("%c", r.sep) + PositionHead(r.ctx.Settings.Language, "Nпол");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       title += CFormat("%c   %s%-2d %s %s%-2d   ", r.sep, PlotParamTitle(r.m.Tip_Mod, g.XCode, g.XComponent), g.XVector,
@@ -603,7 +606,7 @@ void DependenciesToPanel(Lines& out, ReportRun& r) {
   WalkTables(out, r, 4, [&](int p, int index, int count, Lines& table) {
     WriteDependencyTableToPanel(r.m.DependencySet, r.m.Tip_Mod,
                                 {index, count, report_detail::PairTime(r, p, r.inter ? index : 0)}, r.m.Units, sources,
-                                SepChar(r), table);
+                                SepChar(r), table, r.ctx.Settings.Language);
   });
 }
 

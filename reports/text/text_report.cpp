@@ -442,12 +442,14 @@ void Arguments(FileOut& o, ReportRun& r, MODEL& m, bool intermediate = false) {
     o.P("\n Тип и вектор : %2c %-3d ", (int)KindLetter(a.ParamKind), a.VectorNo);
     if (a.ParamKind >= 0 && a.ParamKind <= 8) {
       const report_detail::KindUnit u = report_detail::UnitOfKind(m.Units, a.ParamKind, r.ctx.Settings.Language);
-      if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor, SepChar(r))) o.Fail();
+      if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), a, true, n, u.text, u.factor, SepChar(r),
+                       r.ctx.Settings.Language))
+        o.Fail();
     }
   }
   o.P(intermediate ? "\n ВРЕМЯ ЦИКЛА ПРОМЕЖУТОЧНОЙ МОДЕЛИ " : "\n ВРЕМЯ ЦИКЛА РАБОТЫ МОДЕЛИ ");
   if (!ArgRecPrint(r.ctx.ReportFile, r.doc.Series(), m.TimeArg, false, n, TimeUnitText(m.Units),
-                   TimeUnitFactor(m.Units), SepChar(r)))
+                   TimeUnitFactor(m.Units), SepChar(r), r.ctx.Settings.Language))
     o.Fail();
 }
 
@@ -489,7 +491,8 @@ void Forces(FileOut& o, ReportRun& r) {
   const int count = ClampCount(r.m.Loads.ForceCount, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-я сила ", i + 1);
-    if (!PrintForceRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, SepChar(r)))
+    if (!PrintForceRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Forces[i], r.m.Tip_Mod, r.N, r.m.Units, SepChar(r),
+                       r.ctx.Settings.Language))
       o.Fail();
   }
 }
@@ -499,7 +502,9 @@ void Moments(FileOut& o, ReportRun& r) {
   const int count = ClampCount(r.m.Loads.MomentCount, kLoadRecordCount);
   for (int i = 0; i < count; ++i) {
     if (count > 1) o.P("\n %3d-й момент ", i + 1);
-    if (!PrintMomentRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units, SepChar(r))) o.Fail();
+    if (!PrintMomentRec(r.ctx.ReportFile, r.doc.Series(), r.m.Loads.Moments[i], r.N, r.m.Units, SepChar(r),
+                        r.ctx.Settings.Language))
+      o.Fail();
   }
 }
 
@@ -598,7 +603,7 @@ void VectorTable(FileOut& o, ReportRun& r) {
       title(" E,%s", AngularAccelerationUnitText(u));
     }
   }
-  o.Put(r.Bars("\n|№ пол|Контур|тор|") + r.Row(titles) + r.Bars("|"));
+  o.Put(r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, "№ пол") + "|Контур|тор|") + r.Row(titles) + r.Bars("|"));
   const std::string rule = "\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + cols;
   r.Walk([&](int p, int s) {
     o.Put(rule + "+");
@@ -647,7 +652,7 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
     if (spatial) cells.push_back(CFormat(z, unit));
     return r.Row(cells) + r.Bars("|");
   };
-  o.Put(r.Bars("\n|№ пол|Контур|тор|"));
+  o.Put(r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, "№ пол") + "|Контур|тор|"));
   if (gx) o.Put(titles("      X,%s", "      Y,%s   ", "    Z,%s   ", LengthUnitText(u)));
   if (gv) o.Put(titles("    Vx,%s", "   Vy,%s  ", "  Vz,%s  ", VelocityUnitText(u)));
   if (gw) o.Put(titles(" Wx,%s", " Wy,%s", "Wz,%s", AccelerationUnitText(u)));
@@ -736,7 +741,7 @@ void Reactions(FileOut& o, ReportRun& r) {
   }
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
         Repeat(kDash, 3) + "+" + piece);
-  o.Put(r.Bars(std::string("\n|№ пол|Контур| нира|  в шарнире   |") +
+  o.Put(r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, "№ пол") + "|Контур| нира|  в шарнире   |" +
                (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |")));
   r.Walk([&](int p, int s) {
     o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
@@ -787,7 +792,7 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
       blanks.emplace_back(16, ' ');
     }
     o.Put(r.Bars("\n|Тип и вектор|") + r.Row(titles) + r.Bars("|"));
-    o.Put(r.Bars("\n|    Nпол    |") + r.Row(blanks) + r.Bars("|"));
+    o.Put(r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, "    Nпол    ") + "|") + r.Row(blanks) + r.Bars("|"));
     o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "+");
   }
   const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);
@@ -820,7 +825,7 @@ void MassCentreRow(FileOut& o, const ReportRun& r, const Dinam& d, int index, in
     std::vector<std::string> titles = {CFormat("      X,%3s", LengthUnitText(u)),
                                        CFormat("        Y,%3s     ", LengthUnitText(u))};
     if (tip) titles.push_back(CFormat("    Z,%3s     ", LengthUnitText(u)));
-    o.Put(r.Bars("\n| Nпол |") + r.Row(titles) + r.Bars("|"));
+    o.Put(r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, " Nпол ") + "|") + r.Row(titles) + r.Bars("|"));
     o.Put("\n+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 29) + more + "+");
   }
   o.Put("\n" + report_detail::CommonCentreRow(r, d, index));
@@ -847,7 +852,7 @@ void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (index == 0) {
     o.Put("\n" + Repeat(kDash, 5) + Repeat(kDash, 15 * n) + "¬");
-    std::string head = r.Bars("\n|Nпол");
+    std::string head = r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, "Nпол"));
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
       head += r.Next("   " + QuantityLetters(set, r.m.Tip_Mod, g.XCode, g.XComponent) + CFormat("%-2d", g.XVector) +
@@ -916,14 +921,16 @@ void Dependencies(FileOut& o, ReportRun& r) {
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
   WalkTableRows(o, r, [&](int p, int s, int index, int count) {
     return WriteDependencyTable(o.File(), r.m.DependencySet, r.m.Tip_Mod,
-                                {index, count, report_detail::PairTime(r, p, s)}, r.m.Units, sources, SepChar(r));
+                                {index, count, report_detail::PairTime(r, p, s)}, r.m.Units, sources, SepChar(r),
+                                r.ctx.Settings.Language);
   });
 }
 
 void AngleDiffs(FileOut& o, ReportRun& r) {
   o.Put("\n РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
   WalkTableRows(o, r, [&](int, int, int index, int count) {
-    return WriteAngleDiffTable(o.File(), r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r));
+    return WriteAngleDiffTable(o.File(), r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r),
+                               r.ctx.Settings.Language);
   });
 }
 

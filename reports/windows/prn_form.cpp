@@ -497,7 +497,12 @@ void TPrn_form::RunRtfReport() {
     inputs.commentLines = Memo1->Lines();
     inputs.conclusions = CheckBox33->Checked();
     inputs.conclusionLines = Memo2->Lines();
-    WriteReportData(doc, program, inputs, rtfHooks);
+    // The status bar names the report just written, not the text report of the run before it.
+    if (WriteReportData(doc, program, inputs, rtfHooks) == ReportRunEnd::ReportWritten) {
+      Status(0, T(704));
+      Status(1, ReportFilePath(program).filename().string());
+      Status(2, "   " + program.ReportDir);
+    }
   } catch (const std::exception& e) {
     Message(LangText(state_.LangEnglish, ProgramMessage::ReportNotMade, {e.what()}));
   }

@@ -188,7 +188,7 @@ TEST_F(SeriesPrintTest, MomentInPlaneOneIsPrintedWithZY) {
   EXPECT_NE(text.find("  1         4.00000 "), std::string::npos);
 
   std::vector<std::string> lines;
-  FormatMomentRec(store_, *m, false, 2, units, lines);
+  FormatMomentRec(store_, *m, false, 2, units, 0, lines);
   ArgRecOpen(store_, *m, SeriesClose);
   ASSERT_EQ(lines.size(), 2u + 2 + 4);
   EXPECT_EQ(lines[0], " Вектор приложения момента: 3   ");

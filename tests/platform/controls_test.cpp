@@ -131,8 +131,16 @@ TEST(EditTest, TextPutInShowsItsStartUnlessTheUserIsTyping) {
   // The box shows the first digits: the caret stands at its left edge.
   EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 4);
   EXPECT_EQ(edit->Text(), number);
+  // The focus alone (a click or Tab into the box, before any key) leaves it reading from its
+  // start when the program fills it.
   edit->setFocus();
   QApplication::processEvents();
+  ASSERT_TRUE(edit->hasFocus());
+  edit->setCursorPosition(3);
+  edit->SetText(number);
+  EXPECT_EQ(edit->cursorPosition(), 0);
+  // Once the user types, a text put in keeps the caret after it.
+  QTest::keyClicks(edit, "1");
   edit->SetText(number);
   EXPECT_EQ(edit->cursorPosition(), int(number.size()));
 }

@@ -305,7 +305,7 @@ TEST(ReportReducedLoads, TheDerivativesUnitIsPerMetreOrPerRadian) {
   for (const Case& c : {Case{0, ",кг/м ", ",кг•м²/pад "}, Case{1, ",kg/m ", ",kg•m²/rad "}}) {
     ex.Ui().SetLanguage(c.language);
     const auto screen = ex.ScreenReport();
-    const int head = FindLine(screen, "№ pol");
+    const int head = FindLine(screen, c.language == 0 ? "№ pol" : "Npos");
     ASSERT_GE(head, 0) << c.language;
     EXPECT_NE(screen[head].find(c.dm), std::string::npos) << screen[head];
     EXPECT_NE(screen[head].find(c.dJ), std::string::npos) << screen[head];

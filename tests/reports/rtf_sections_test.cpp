@@ -211,6 +211,38 @@ TEST(RtfSections, ForceTableRunsInTwoColumnsWithBlankCellsAtTheEnd) {
   EXPECT_EQ(DataLines(ex.Doc(), WriteForceData, 1, 0).back(), "|26:ForceI:Force1.bmp");
 }
 
+// The units of the force, moment and reaction tables: the short texts in Russian, the
+// catalogue's names in English ("N", not the Latin "H"; "N•m", not the Cyrillic "Н•м").
+TEST(RtfSections, LoadUnitsAreTheCataloguesNamesInEnglish) {
+  const struct {
+    int language;
+    const char* force;
+    const char* moment;
+  } cases[] = {{0, "H     ", "Н•м   "}, {1, "N  ", "N•m   "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ThreePositions ex;
+    ex.Ui().SetLanguage(c.language);
+    MODEL& m = ex.M();
+    m.Units.ForceUnit = m.Units.MomentUnit = 2;
+    m.Loads.ForceCount = m.Loads.MomentCount = 1;
+    m.Loads.Forces[0].DirVector = 2, m.Loads.Forces[0].ApplVector = 3;
+    m.Loads.Moments[0].ApplVector = 1;
+    const std::string force = c.force, moment = c.moment;
+    const auto forces = Starting(DataLines(ex.Doc(), WriteForceData), "|26:");
+    ASSERT_EQ(forces.size(), 1u);
+    EXPECT_NE(forces[0].find("|26:FEdIzm:" + force + "|26:FNumb1:1|26:FEdIzm1:" + force + " "), std::string::npos)
+        << forces[0];
+    const auto moments = Starting(DataLines(ex.Doc(), WriteMomentData), "|30:");
+    ASSERT_EQ(moments.size(), 1u);
+    EXPECT_NE(moments[0].find("|30:MEdIzm:" + moment + "|30:MNumb1:1|30:MEdIzm1:" + moment + " "), std::string::npos)
+        << moments[0];
+    const auto reactions = Starting(DataLines(ex.Doc(), WriteReactionData), "|75:REdIzm:");
+    ASSERT_EQ(reactions.size(), 1u);
+    EXPECT_EQ(reactions[0].rfind("|75:REdIzm:" + force + "|", 0), 0u) << reactions[0];
+  }
+}
+
 TEST(RtfSections, NumericalVelocitiesBelongToTheMiddleOfTheStep) {
   ThreePositions ex;
   ex.M().DerivMethod = 0;

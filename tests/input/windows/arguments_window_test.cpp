@@ -12,6 +12,8 @@
 #include "model/cp1251.h"
 #include "model/model_document.h"
 #include "model/series.h"
+#include "plan/windows/mod_plan_pol.h"
+#include "plan/windows/register_plan_windows.h"
 #include "platform/bmp.h"
 #include "platform/image_box.h"
 #include "platform/picture.h"
@@ -99,6 +101,36 @@ TEST_F(ArgumentsWindowTest, APositionCountAboveTheLargestIsCutWithOneBox) {
   EXPECT_EQ(LangText(0, ProgramMessage::PositionCountCut, {"720", "1000"}),
             "Положений в цикле может быть не больше 720: число 1000 уменьшено до 720.");
   state_.LangEnglish = 0;
+}
+
+// Positions chosen in the plans at 37 positions ("12") read the same once the cycle grows to
+// 721: the positions the cycle gains start unselected, in the plans (what their photo draws)
+// and in the graph sets, whose flags a new model sets for all positions.
+TEST_F(ArgumentsWindowTest, PositionsTheCycleGainsStartUnselected) {
+  RegisterPlanWindows();
+  const int shownLess = M().WithoutZeroPosition == 1 ? 1 : 0;
+  TArgument_Mod* w = OpenArgs();
+  TypeInto(w->NPOL_E, std::to_string(37 - shownLess), w->DG_ARG);
+  ASSERT_EQ(M().PositionCount, 37);
+  auto* plans = Open<TMod_PLan_Pol>(ChildWindowId::ModPLanPol);
+  Click(plans->RadioButton2);
+  TypeInto(plans->List_pol, "12", plans->List_vec);
+  plans->close();
+  ProcessPendingEvents();
+
+  TypeInto(w->NPOL_E, std::to_string(721 - shownLess), w->DG_ARG);
+  ASSERT_EQ(M().PositionCount, 721);
+  plans = Open<TMod_PLan_Pol>(ChildWindowId::ModPLanPol);
+  EXPECT_EQ(plans->List_pol->Text(), "12");
+  for (int i = 0; i < kPlanPositionFlagCount; ++i) EXPECT_EQ(M().PlanOptions.PositionSelected[i], i == 12) << i;
+  for (int i = 0; i < kGraphSetPositionFlagCount; ++i) EXPECT_EQ(M().DependencySet.PositionSelected[i], i < 37) << i;
+
+  // A cycle cut short and grown again loses nothing chosen below the shorter count.
+  TypeInto(w->NPOL_E, std::to_string(20 - shownLess), w->DG_ARG);
+  TypeInto(w->NPOL_E, std::to_string(73 - shownLess), w->DG_ARG);
+  EXPECT_EQ(M().PlanOptions.PositionSelected[12], 1);
+  EXPECT_EQ(M().DependencySet.PositionSelected[19], 1);
+  EXPECT_EQ(M().DependencySet.PositionSelected[20], 0);
 }
 
 TEST_F(ArgumentsWindowTest, ArgumentCountAndTheShownArgument) {
@@ -189,6 +221,54 @@ TEST_F(ArgumentsWindowTest, AnotherKindShowsTheSameStoredValues) {
     EXPECT_EQ(M().Args[0].ParamKind, stored) << chosen;
     EXPECT_EQ(w->Tip_arg->ItemIndex(), stored);
   }
+}
+
+// The kind list drops down below its box from its first item, whichever kind is chosen: a
+// place on the screen is always the same kind, and a click on the text of a kind there picks
+// that kind. (A list laid over the box at the chosen item put each kind elsewhere each time.)
+TEST_F(ArgumentsWindowTest, AKindsPlaceInTheDroppedListNeverMoves) {
+  TArgument_Mod* w = OpenArgs();
+  ComboBox* box = w->Tip_arg;
+  const int kinds = box->ItemCount();
+  ASSERT_GE(kinds, 9);
+  QAbstractItemView* list = box->view();
+  auto open = [&] {
+    QTest::mouseClick(box, Qt::LeftButton);
+    ProcessPendingEvents();
+    QTest::qWait(600);  // the user's eye finds the kind
+    EXPECT_TRUE(list->isVisible());
+  };
+  // Where each kind's text stands on the screen.
+  auto places = [&] {
+    std::vector<QPoint> at;
+    for (int k = 0; k < kinds; ++k)
+      at.push_back(list->viewport()->mapToGlobal(list->visualRect(list->model()->index(k, 0)).center()));
+    return at;
+  };
+  auto pickAt = [&](QPoint global) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->viewport()->mapFromGlobal(global));
+    ProcessPendingEvents();
+    QTest::qWait(300);
+  };
+  open();
+  const std::vector<QPoint> first = places();
+  const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+  const QRect listOnScreen(list->window()->mapToGlobal(QPoint(0, 0)), list->window()->size());
+  EXPECT_FALSE(listOnScreen.intersects(boxOnScreen)) << "the list lies over its box";
+  EXPECT_EQ(first[0].y() < boxOnScreen.top(), first[kinds - 1].y() < boxOnScreen.top());
+  for (int k = 1; k < kinds; ++k) EXPECT_GT(first[k].y(), first[k - 1].y()) << k;
+  for (int k : {5, kinds - 1, 3, 0}) {
+    SCOPED_TRACE(k);
+    pickAt(first[k]);
+    EXPECT_FALSE(list->isVisible());
+    // The kind of the text clicked, as a planar model keeps it.
+    EXPECT_EQ(M().Args[0].ParamKind, KindForModel(k, M().Tip_Mod));
+    EXPECT_EQ(box->ItemIndex(), M().Args[0].ParamKind);
+    open();
+    EXPECT_EQ(places(), first);
+  }
+  QTest::keyClick(list, Qt::Key_Escape);
+  ProcessPendingEvents();
 }
 
 TEST_F(ArgumentsWindowTest, TypedValuesAreStoredInSiAndNeverDriftOnRefresh) {

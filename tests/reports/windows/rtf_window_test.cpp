@@ -147,6 +147,25 @@ TEST_F(RtfWindow, RtfReportFromTheWindowWithItsMemoAndTheViewer) {
   EXPECT_TRUE(form_.isNull() || !form_->isVisible());
 }
 
+// The text report and the RTF report of one run: the status bar then names the RTF report,
+// the file written last, and the folder it lies in.
+TEST_F(RtfWindow, StatusBarNamesTheRtfReportJustWritten) {
+  if (!form_->CheckBox3->Checked()) Click(form_->CheckBox3);
+  Click(form_->CheckBox29);
+  Run();
+  ASSERT_EQ(ex_.Doc().Model.PrintOptions.OutputMode, 3);
+  ASSERT_TRUE(fs::exists(Rep("P1_rep.rtf")));
+  auto last = [this](int panel) {
+    std::string text;
+    for (const auto& [p, t] : ex_.Ui().statuses)
+      if (p == panel) text = t;
+    return text;
+  };
+  EXPECT_EQ(last(0), LangText(state_.LangEnglish, 704));
+  EXPECT_EQ(last(1), "P1_rep.rtf");
+  EXPECT_EQ(last(2), "   " + program_.ReportDir);
+}
+
 TEST_F(RtfWindow, OutputWindowsSaveTheirPicturesAndClose) {
   Click(form_->CheckBox29);
   Click(form_->Section("CheckBox5"));   // arguments
