@@ -3,6 +3,28 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace {
+
+// The queued call carries what the work wrote to the GUI thread: Qt's event queue orders the
+// two, through a lock of its own that ThreadSanitizer does not see when Qt is not built with
+// it. The handover is told to it here (nothing in other builds).
+void HandOver([[maybe_unused]] void* token) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_release(token);
+#endif
+}
+void TakeOver([[maybe_unused]] void* token) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_acquire(token);
+#endif
+}
+
+}  // namespace
+
 BackgroundJob::BackgroundJob(QObject* owner) : QObject(owner) {}
 
 BackgroundJob::~BackgroundJob() { Stop(); }
@@ -17,10 +39,12 @@ bool BackgroundJob::Start(std::function<void(std::stop_token)> work, std::functi
   QPointer<BackgroundJob> self(this);
   thread_ = std::jthread([self, alive, work = std::move(work), done = std::move(done)](std::stop_token stop) {
     work(stop);
+    HandOver(alive.get());
     // Back on the GUI thread: the queued call is dropped when the job is gone first.
     QMetaObject::invokeMethod(
         self.data(),
         [self, alive, done] {
+          TakeOver(alive.get());
           if (!self || !alive->load()) return;
           self->running_ = false;
           if (done) done();
