@@ -295,6 +295,7 @@ struct GroupPlan {
   int u;      // the contour's first unknown vector
   int v;      // place of the group's second link
   int last;
+  bool driverAfter = false;  // the input is a frame vector, the driving link after the group
 };
 
 // The plan of a contour; false when it is no group (another type code, a vector outside the
@@ -310,6 +311,28 @@ bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g)
   g.u = UnknownVectorAt(contour, 0);
   g.v = g.type == 3 && !layout.sliderVector ? 1 : 2;
   g.last = g.type == 3 && layout.sliderVector ? 3 : 2;
+  return true;
+}
+
+// A dyad or two sliders (type 4 or 2) in a loop written from the frame: the vector before the
+// group (the layout's input) is a frame vector, both its ends at rest and driven by nothing,
+// and the loop's last vector, which leads from the group's other outer joint back to the
+// frame, is the link an argument drives (the crank of a four-bar listed frame, rocker,
+// coupler, crank). The group method then takes the frame vector as the group's base and the
+// driving link after the group, which balances its own loads by the force at its end on the
+// frame (its driving moment is the unknown the reduced loads give).
+bool DriverAfterGroup(int type, int count, const int* vecs, int shift, int order, const Vector* table,
+                      const ContourWalk& walk, const EngineState& st) {
+  if ((type != 2 && type != 4) || count != 4) return false;
+  const int base = vecs[0], driver = vecs[3];
+  if (!st.DrivenVectors.test(std::size_t(driver)) || st.DrivenVectors.test(std::size_t(base))) return false;
+  for (int k = 0; k < 3; ++k)
+    if (table[base].LinkSourceParam[k] != kLinkParamNone) return false;
+  const int e = walk.EntryAt(order, shift % count);
+  if (e < 0) return false;
+  const ContourWalk::Entry& entry = walk.Entries()[std::size_t(e)];
+  for (int k = 0; k < 3; ++k)
+    if (entry.start.v[k] != 0 || entry.start.a[k] != 0 || entry.end.v[k] != 0 || entry.end.a[k] != 0) return false;
   return true;
 }
 
@@ -408,8 +431,9 @@ struct Group {
   // The loads of the vector at a place of the layout past `last` (the vectors that lead from
   // the group back to the input), taken when the force of the group reaches them.
   std::function<Loads(int place)> loadsAt;
-  bool lastTaken = false;  // the walk after the group gave the last vector its end
-  Vec2 intoInput{};        // then the force on the last vector's end from the input's start
+  bool lastTaken = false;    // the walk after the group gave the last vector its end
+  Vec2 intoInput{};          // then the force on the last vector's end from the input's start
+  bool driverAfter = false;  // GroupPlan::driverAfter
 };
 
 // The input (the contour's first vector) takes r1f at its end from the group and balances
@@ -434,6 +458,11 @@ void FinishInput(Group& g, Vec2 r1f, int v) {
     return;
   }
   Store(g.handed.Marks(), table, f, 1, r1f);
+  // A frame vector in the input's place takes at its start the driving link's end reversed.
+  if (g.driverAfter && g.lastTaken) {
+    Store(g.handed.Marks(), table, f, 0, -g.intoInput);
+    return;
+  }
   const Vec2 r0f = -(g.loads[0].f + r1f);
   Store(g.handed.Marks(), table, f, 0, r0f);
   const int source = RigidAngleSource(table[f]);
@@ -481,6 +510,18 @@ int EarlierBodyOf(const HandedOn& handed, const Vector* table, int v, int group)
 // input, which FinishInput hands on.)
 void FinishAfterGroup(Group& g, int j, Vec2 r0n) {
   Vector* table = g.table;
+  // The driving link after the group, in a loop written from the frame: it takes the group's
+  // force at its start and balances its own loads by the frame's force at its end.
+  if (g.driverAfter && j + 1 == g.count - 1 && g.loadsAt && !g.handed.Member(g.vecs[j + 1])) {
+    const int x = g.vecs[j + 1];
+    const Loads l = g.loadsAt(j + 1);
+    const Vec2 end = -(l.f + r0n);
+    Store(g.handed.Marks(), table, x, 0, r0n);
+    Store(g.handed.Marks(), table, x, 1, end);
+    g.lastTaken = true;
+    g.intoInput = end;
+    return;
+  }
   for (int place = j + 1; place < g.count; ++place) {
     const int x = g.vecs[place];
     const int body = g.loadsAt ? EarlierBodyOf(g.handed, table, x, g.index) : 0;
@@ -678,7 +719,9 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
     GroupPlan plan;
-    if (PlanOf(*contour, ci, table, plan)) plans.push_back(plan);
+    if (!PlanOf(*contour, ci, table, plan)) continue;
+    plan.driverAfter = DriverAfterGroup(plan.type, plan.count, plan.vecs, plan.shift, ci, table, walk, st);
+    plans.push_back(plan);
   }
   HandedOn handed(st.ReactionStored);
   for (int i = 0; i < int(plans.size()); ++i) {
@@ -694,6 +737,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     Group g{table,  st.Trig, st.ReactionComponents, st.SlideCouples, handed, i, p.type, p.count, {}, {}, p.u, -1,
             p.last, {}};
     std::copy(p.vecs, p.vecs + p.count, g.vecs);
+    g.driverAfter = p.driverAfter;
     g.loadsAt = [&](int place) {
       return GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(p.order, (place + p.shift) % p.count), 0, 0,
                         table);
@@ -855,8 +899,19 @@ struct GroupRoles {
   // the input (0: the group ends at its guide, and the vectors after it are the frame).
   int count = 0;
   int vecs[kContourVectorMax];
+  int shift = 0;  // the layout's turn of the contour's list
   int after = 0;
 };
+
+// The roles of a loop written from the frame (DriverAfterGroup): the driving link after the
+// group is the input, joined at its start to the group and at its end to the frame vector
+// before the group, which is no member (the frame).
+void MakeDriverTheInput(GroupRoles& g) {
+  const int base = g.vecs[0], driver = g.vecs[g.count - 1];
+  g.input = driver;
+  g.joints[0] = {driver, 1, base, 0, 0};
+  g.after = 0;
+}
 
 // The roles of a contour; false when the group method finds no group in it (another type
 // code, a vector outside the table, too few vectors, no rocker turning with the unknown).
@@ -881,6 +936,7 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
   g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
   g.count = n;
   std::copy(v, v + n, g.vecs);
+  g.shift = layout.shift;
   g.after = type == 3 ? 0 : second + 1;
   if (type == 3 && !layout.sliderVector) {
     // The rod's end slides on the guide (place 2), which is the frame: no slider member.
@@ -1211,7 +1267,9 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
     // A contour listed again counts once, as in the group method.
     if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
     GroupRoles g;
-    if (GroupRolesOf(*contour, table, g)) groups.push_back(g);
+    if (!GroupRolesOf(*contour, table, g)) continue;
+    if (DriverAfterGroup(contour->TypeCode, g.count, g.vecs, g.shift, ci, table, walk, st)) MakeDriverTheInput(g);
+    groups.push_back(g);
   }
   if (groups.empty()) return;
   WholeMechanism mechanism(ctx, walk, table);

@@ -274,6 +274,60 @@ TEST(Reactions, FourBarPinForcesMatchTheTextbookSolution) {
   }
 }
 
+// The loaded four-bar with its loop written from the frame, every vector the other way round:
+// the frame 4 (O_A->O_B), the rocker 3 (O_B->B), the coupler 2 (B->A) and the crank 1 (A->O_A),
+// whose driven angle is half a turn on; the centres and the loads' points seen from the other
+// ends, the same loads in the plane. The dyad then stands between the frame and the crank: the
+// crank after it balances its own loads by the force of the pivot O_A, which the frame takes
+// reversed. Both methods give the textbook's forces at every pin, as the loop written forward.
+TEST(Reactions, FourBarWrittenFromTheFrameMatchesTheTextbookSolution) {
+  LoadedFourBar setup;
+  Rig& rig = setup.rig;
+  FourBarLoads& loads = setup.loads;
+  CONTUR& c = rig.contours[1];
+  const int32_t list[] = {4, 3, 2, 1};
+  std::copy(std::begin(list), std::end(list), c.Vectors);
+  c.UnknownVector[0] = 3, c.UnknownVector[1] = 2;
+  rig.ctx->State().DrivenVectors.set(1);
+  // A point at (radius, angle) from a vector's start of length `length`, seen from its end.
+  const auto reversed = [](double length, double radius, double angle) {
+    const V2 p = V2{length, 0} - radius * E(angle);
+    return std::pair{std::hypot(p.x, p.y), std::atan2(p.y, p.x)};
+  };
+  Dinam& d = *rig.modelLoads;
+  FourBar fb;
+  const double len[4] = {fb.a, fb.b, fb.c, fb.d};
+  for (int f = 0; f < 2; ++f) {
+    Force_1& force = d.Forces[f];
+    const auto [r, a] = reversed(force.ApplVector == 2 ? fb.b : fb.c, force.PointR, force.PointA);
+    force.PointR = r;
+    force.PointA = a;
+  }
+  d.Forces[1].AngleA = d.Forces[1].AngleA + kPi;  // along vector 3's direction, turned half a turn back
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
+    fb.At(ReactionTime(pos));
+    for (int i = 0; i < 4; ++i) rig.SetPlanar(i + 1, len[i], fb.th[i] + kPi, fb.w[i], fb.e[i]);
+    for (int i = 0; i < 3; ++i) {
+      const auto [r, a] = reversed(len[i], fb.mass[i].radius, fb.mass[i].offset);
+      rig.SetMass(i + 1, fb.mass[i].m, r, a, fb.mass[i].j);
+    }
+    ReduceAndReact(rig, pos);
+    const FourBarSolution s = SolveFourBar(fb, &loads, pos);
+    for (Method m : kMethods) {
+      ExpectForce(rig, m, 1, 0, -s.a, "crank at A", pos);
+      ExpectForce(rig, m, 1, 1, s.oa, "crank at O_A", pos);
+      ExpectForce(rig, m, 2, 0, -s.b, "coupler at B", pos);
+      ExpectForce(rig, m, 2, 1, s.a, "coupler at A", pos);
+      ExpectForce(rig, m, 3, 0, s.ob, "rocker at O_B", pos);
+      ExpectForce(rig, m, 3, 1, s.b, "rocker at B", pos);
+      ExpectForce(rig, m, 4, 0, -s.oa, "frame at O_A", pos);
+      ExpectForce(rig, m, 4, 1, -s.ob, "frame at O_B", pos);
+    }
+    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / fb.w[0];
+    EXPECT_NEAR(balancing, s.torque, 1e-8 * (std::fabs(s.torque) + 1)) << "position " << pos;
+  }
+}
+
 // Pin forces of the crank-slider: on the crank from the frame at O, on the rod from the crank
 // at A, on the slider from the rod at B, the guide's normal force on the slider and the input
 // torque on the crank.
