@@ -582,13 +582,61 @@ namespace {
 // Vector 2 runs from A along the rocker to a point C of it (length and angle unknown),
 // vector 3 from C to O_B is fixed on the rocker (its angle linked to vector 2), vector 4 is
 // the frame O_B->O_A. Listed from either ground pivot, both methods give every joint force of
-// the textbook.
+// the textbook. SlottedLever holds its crank, block and lever at time t, from geometry: the crank's end A, the
+// distance L from A to O_B along the lever (the block's place) and the lever's angle psi, with
+// their rates; the crank's and the lever's loads (the lever's resisting moment included), and
+// the four vectors and two masses written into the rig.
+struct SlottedLever {
+  static constexpr double a = 0.1, dist = 0.25, part = 0.05, resisting = -5.0;
+  const LinkMass crank{1.0, 0.04, 0.0, 0.001};
+  const LinkMass rocker{3.0, 0.15, kPi + 0.1, 0.05};
+  const V2 OB{0, -dist};
+  const fixture::Motion onRocker{OB, {0, 0}, {0, 0}};
+  CrankLaw law;
+  double ph = 0, w = 0, e = 0, L = 0, Ld = 0, Ldd = 0, psi = 0, psid = 0, psidd = 0;
+  fixture::Motion A;
+  V2 n;  // across the lever
+
+  void At(double t) {
+    ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
+    A = OnLink(fixture::Motion{}, a, ph, 0, w, e);
+    const V2 toB = OB - A.p;
+    L = std::hypot(toB.x, toB.y);
+    psi = std::atan2(toB.y, toB.x);
+    const V2 u = E(psi);
+    n = N(psi);
+    Ld = -Dot(u, A.v), psid = -Dot(n, A.v) / L;
+    Ldd = -Dot(u, A.a) + L * psid * psid;
+    psidd = (-Dot(n, A.a) - 2 * Ld * psid) / L;
+  }
+  void Write(Rig& rig) const {
+    rig.SetPlanar(1, a, ph, w, e);
+    rig.SetPlanar(2, L - part, psi, psid, psidd, Ld, Ldd);
+    rig.SetPlanar(3, part, psi, psid, psidd);
+    rig.SetPlanar(4, dist, kHalfPi, 0, 0);
+    rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
+    rig.SetMass(3, rocker.m, rocker.radius, rocker.offset, rocker.j);
+  }
+  // The crank's loads about O_A; the lever's about O_B.
+  LinkLoad CrankLoad() const {
+    return Inertial(OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
+  }
+  LinkLoad LeverLoad() const {
+    const fixture::Motion centre =
+        OnLink(OnLink(onRocker, part, psi, kPi, psid, psidd), rocker.radius, psi, rocker.offset, psid, psidd);
+    LinkLoad l = Inertial(centre, rocker.m, rocker.j, psidd, OB);
+    l.m += resisting;
+    return l;
+  }
+};
+
+// The slotted lever with its contour listed as given.
 void SlottedLeverAgainstTheTextbook(const std::vector<int>& list) {
   Rig rig;
   rig.ctx->Settings.GravityAxis = -2;
   CONTUR& c = rig.AddContour(1, list, 1);
-  const double a = 0.1, dist = 0.25, part = 0.05;
-  c.Start[1] = list[0] == 4 ? -dist : 0;
+  SlottedLever sl;
+  c.Start[1] = list[0] == 4 ? -sl.dist : 0;
   c.UnknownVector[0] = 2;
   c.UnknownKind[0] = 0;
   c.UnknownVector[1] = 2;
@@ -596,42 +644,18 @@ void SlottedLeverAgainstTheTextbook(const std::vector<int>& list) {
   UseCrankAsCoordinate(rig);
   rig.table[3].LinkSource[1] = 2;
   rig.table[3].LinkSourceParam[1] = 1;
-  const LinkMass crank{1.0, 0.04, 0.0, 0.001};
-  const LinkMass rocker{3.0, 0.15, kPi + 0.1, 0.05};
-  const double resisting = -5.0;
   Dinam& d = *rig.modelLoads;
   d.MomentCount = 1;
   d.Moments[0].ApplVector = 3;
-  d.Moments[0].Curve.CurY = resisting;
-  const V2 OB{0, -dist};
-  CrankLaw law;
+  d.Moments[0].Curve.CurY = sl.resisting;
   for (int pos = 0; pos < kReactionPositions; ++pos) {
-    const double t = ReactionTime(pos);
-    const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
-    const fixture::Motion A = OnLink(fixture::Motion{}, a, ph, 0, w, e);
-    const V2 toB = OB - A.p;
-    const double L = std::hypot(toB.x, toB.y);
-    const double psi = std::atan2(toB.y, toB.x);
-    const V2 u = E(psi), n = N(psi);
-    const double Ld = -Dot(u, A.v), psid = -Dot(n, A.v) / L;
-    const double Ldd = -Dot(u, A.a) + L * psid * psid;
-    const double psidd = (-Dot(n, A.a) - 2 * Ld * psid) / L;
-    rig.SetPlanar(1, a, ph, w, e);
-    rig.SetPlanar(2, L - part, psi, psid, psidd, Ld, Ldd);
-    rig.SetPlanar(3, part, psi, psid, psidd);
-    rig.SetPlanar(4, dist, kHalfPi, 0, 0);
-    rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
-    rig.SetMass(3, rocker.m, rocker.radius, rocker.offset, rocker.j);
+    sl.At(ReactionTime(pos));
+    sl.Write(rig);
     ReduceAndReact(rig, pos);
 
     // Textbook: unknowns R_OA (2), the block's force S across the rocker, R_OB (2), torque.
-    const LinkLoad l1 =
-        Inertial(OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
-    const fixture::Motion onRocker{OB, {0, 0}, {0, 0}};
-    const fixture::Motion cC =
-        OnLink(OnLink(onRocker, part, psi, kPi, psid, psidd), rocker.radius, psi, rocker.offset, psid, psidd);
-    LinkLoad lr = Inertial(cC, rocker.m, rocker.j, psidd, OB);
-    lr.m += resisting;
+    const LinkLoad l1 = sl.CrankLoad(), lr = sl.LeverLoad();
+    const V2 n = sl.n, A = sl.A.p;
     std::vector<double> m(36, 0.0), r(6, 0.0);
     auto row = [&](int i, std::initializer_list<std::pair<int, double>> terms, double rhs) {
       for (auto [k, cf] : terms) m[i * 6 + k] += cf;
@@ -640,10 +664,10 @@ void SlottedLeverAgainstTheTextbook(const std::vector<int>& list) {
     // Unknowns: oa.x oa.y s ob.x ob.y torque
     row(0, {{0, 1}, {2, -n.x}}, -l1.f.x);
     row(1, {{1, 1}, {2, -n.y}}, -l1.f.y);
-    row(2, {{2, -Cross(A.p, n)}, {5, 1}}, -l1.m);
+    row(2, {{2, -Cross(A, n)}, {5, 1}}, -l1.m);
     row(3, {{2, n.x}, {3, 1}}, -lr.f.x);
     row(4, {{2, n.y}, {4, 1}}, -lr.f.y);
-    row(5, {{2, Cross(A.p - OB, n)}}, -lr.m);
+    row(5, {{2, Cross(A - sl.OB, n)}}, -lr.m);
     const std::vector<double> x = SolveLinear(m, r);
     const V2 roa{x[0], x[1]}, slide = x[2] * n, rob{x[3], x[4]};
     for (Method m : kMethods) {
@@ -654,7 +678,7 @@ void SlottedLeverAgainstTheTextbook(const std::vector<int>& list) {
       ExpectForce(rig, m, 4, 0, -rob, "frame at O_B", pos);
       ExpectForce(rig, m, 4, 1, -roa, "frame at O_A", pos);
     }
-    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
+    const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / sl.w;
     EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
   }
 }
@@ -799,16 +823,17 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
       {{1, 2, 3, 4}, {5, 6, 7, 8}, 3, "1 2 3 4; 5 6 7 8 from the end of the lever's vector 3"},
       {{4, 1, 2, 3}, {6, 7, 8, 5}, 5, "4 1 2 3; 6 7 8 5 from B, the end of its own arm 5"},
   };
-  const double a = 0.1, dist = 0.25, part = 0.05, arm = 0.55, rod = 0.2, height = 0.32, qx = -0.6;
-  const LinkMass crank{1.0, 0.04, 0.0, 0.001}, lever{3.0, 0.15, kPi + 0.1, 0.05}, rodMass{2.0, 0.1, 0.0, 0.01};
-  const double ram = 6.0, cutting = 150.0, resisting = -5.0;
-  const V2 OB{0, -dist}, Q{qx, height};
+  const double arm = 0.55, rod = 0.2, height = 0.32, qx = -0.6;
+  const LinkMass rodMass{2.0, 0.1, 0.0, 0.01};
+  const double ram = 6.0, cutting = 150.0;
+  SlottedLever sl;
+  const V2 OB = sl.OB, Q{qx, height};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Rig rig;
     rig.ctx->Settings.GravityAxis = -2;
     CONTUR& c = rig.AddContour(1, k.first, 1);
-    c.Start[1] = k.first[0] == 4 ? -dist : 0;
+    c.Start[1] = k.first[0] == 4 ? -sl.dist : 0;
     c.UnknownVector[0] = 2, c.UnknownKind[0] = 0;
     c.UnknownVector[1] = 2, c.UnknownKind[1] = 1;
     CONTUR& r = rig.AddContour(2, k.ram, 3);
@@ -832,7 +857,7 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
     Dinam& d = *rig.modelLoads;
     d.MomentCount = 1;
     d.Moments[0].ApplVector = 3;
-    d.Moments[0].Curve.CurY = resisting;
+    d.Moments[0].Curve.CurY = sl.resisting;
     d.ForceCount = 1;
     d.Forces[0].ApplVector = 6;
     d.Forces[0].DirVector = 0;
@@ -840,36 +865,21 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
     d.Forces[0].PointR = rod;
     d.Forces[0].Curve.CurY = cutting;
     ASSERT_EQ(ContourReactionCover(r, rig.table.data()), ReactionCover::Computed);
-    CrankLaw law;
     for (int pos = 0; pos < kReactionPositions; ++pos) {
-      const double t = ReactionTime(pos);
-      const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
-      const fixture::Motion A = OnLink(fixture::Motion{}, a, ph, 0, w, e);
-      const V2 toB = OB - A.p;
-      const double L = std::hypot(toB.x, toB.y);
-      const double psi = std::atan2(toB.y, toB.x);
-      const V2 u = E(psi), n = N(psi);
-      const double Ld = -Dot(u, A.v), psid = -Dot(n, A.v) / L;
-      const double Ldd = -Dot(u, A.a) + L * psid * psid;
-      const double psidd = (-Dot(n, A.a) - 2 * Ld * psid) / L;
-      const fixture::Motion onLever{OB, {0, 0}, {0, 0}};
-      const fixture::Motion B = OnLink(onLever, arm, psi + kPi, 0, psid, psidd);
+      sl.At(ReactionTime(pos));
+      const V2 n = sl.n, A = sl.A.p;
+      const fixture::Motion B = OnLink(sl.onRocker, arm, sl.psi + kPi, 0, sl.psid, sl.psidd);
       // The rod from B to the ram's line y = height.
       const double th6 = std::asin((height - B.p.y) / rod);
       const double w6 = -B.v.y / (rod * std::cos(th6));
       const double e6 = (-B.a.y + rod * std::sin(th6) * w6 * w6) / (rod * std::cos(th6));
       const fixture::Motion C = OnLink(B, rod, th6, 0, w6, e6);
       const V2 toO = OB - Q;
-      rig.SetPlanar(1, a, ph, w, e);
-      rig.SetPlanar(2, L - part, psi, psid, psidd, Ld, Ldd);
-      rig.SetPlanar(3, part, psi, psid, psidd);
-      rig.SetPlanar(4, dist, kHalfPi, 0, 0);
-      rig.SetPlanar(5, arm, psi + kPi, psid, psidd);
+      sl.Write(rig);
+      rig.SetPlanar(5, arm, sl.psi + kPi, sl.psid, sl.psidd);
       rig.SetPlanar(6, rod, th6, w6, e6);
       rig.SetPlanar(7, C.p.x - qx, kPi, 0, 0, C.v.x, C.a.x);
       rig.SetPlanar(8, std::hypot(toO.x, toO.y), std::atan2(toO.y, toO.x), 0, 0);
-      rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
-      rig.SetMass(3, lever.m, lever.radius, lever.offset, lever.j);
       rig.SetMass(6, rodMass.m, rodMass.radius, rodMass.offset, rodMass.j);
       Mass& rodCentres = rig.table[6].MassProps;
       rodCentres.CentreCount = 2;
@@ -880,12 +890,7 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
 
       // Unknowns: oa.x oa.y s ob.x ob.y torque, the rod's pin B (on the rod, from the lever)
       // and the ram's guide force N along Y.
-      const LinkLoad l1 =
-          Inertial(OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
-      const fixture::Motion cC =
-          OnLink(OnLink(onLever, part, psi, kPi, psid, psidd), lever.radius, psi, lever.offset, psid, psidd);
-      LinkLoad lr = Inertial(cC, lever.m, lever.j, psidd, OB);
-      lr.m += resisting;
+      const LinkLoad l1 = sl.CrankLoad(), lr = sl.LeverLoad();
       LinkLoad l6 = Inertial(OnLink(B, rodMass.radius, th6, rodMass.offset, w6, e6), rodMass.m, rodMass.j, e6, B.p);
       const LinkLoad ramLoad = Inertial(C, ram, 0, 0, B.p);
       l6.f = l6.f + ramLoad.f;
@@ -900,10 +905,10 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
       const V2 dB = B.p - OB, BC = C.p - B.p;
       row(0, {{0, 1}, {2, -n.x}}, -l1.f.x);
       row(1, {{1, 1}, {2, -n.y}}, -l1.f.y);
-      row(2, {{2, -Cross(A.p, n)}, {5, 1}}, -l1.m);
+      row(2, {{2, -Cross(A, n)}, {5, 1}}, -l1.m);
       row(3, {{2, n.x}, {3, 1}, {6, -1}}, -lr.f.x);
       row(4, {{2, n.y}, {4, 1}, {7, -1}}, -lr.f.y);
-      row(5, {{2, Cross(A.p - OB, n)}, {6, dB.y}, {7, -dB.x}}, -lr.m);
+      row(5, {{2, Cross(A - OB, n)}, {6, dB.y}, {7, -dB.x}}, -lr.m);
       row(6, {{6, 1}}, -l6.f.x);
       row(7, {{7, 1}, {8, 1}}, -l6.f.y);
       row(8, {{8, BC.x}}, -l6.m);
@@ -918,16 +923,16 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
         ExpectForce(rig, method, 6, 1, guide, "ram on its guide", pos);
         ExpectForce(rig, method, 7, 0, -guide, "guide under the ram", pos);
         const EngineState& st = rig.ctx->State();
-        const V2 lever = Reaction(rig.table.data(), st, method, 3, 1) + Reaction(rig.table.data(), st, method, 5, 0);
+        const V2 atLever = Reaction(rig.table.data(), st, method, 3, 1) + Reaction(rig.table.data(), st, method, 5, 0);
         const V2 frame = Reaction(rig.table.data(), st, method, 4, 0) + Reaction(rig.table.data(), st, method, 8, 1);
         const double tol = 1e-8 * (std::hypot(rob.x, rob.y) + 1);
-        EXPECT_NEAR(lever.x, rob.x, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
-        EXPECT_NEAR(lever.y, rob.y, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
+        EXPECT_NEAR(atLever.x, rob.x, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
+        EXPECT_NEAR(atLever.y, rob.y, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
         EXPECT_NEAR(frame.x, -rob.x, tol) << NameOf(method) << ": the frame at O_B, position " << pos;
         EXPECT_NEAR(frame.y, -rob.y, tol) << NameOf(method) << ": the frame at O_B, position " << pos;
       }
       EXPECT_LE(Disagreement(rig, 8), 1e-9) << "position " << pos;
-      const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
+      const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / sl.w;
       EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
     }
   }

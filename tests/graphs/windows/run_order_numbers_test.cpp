@@ -20,6 +20,7 @@
 #include "platform/text_controls.h"
 #include "shell/windows/all_run_form.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/graphs/windows/four_bar_run_fixture.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/four_bar_closed_form.h"
 #include "tests/support/model_state.h"
@@ -46,26 +47,8 @@ void ExpectSame(const IncrementFigures& got, const IncrementFigures& forward, co
   EXPECT_EQ(got.acceleration, forward.acceleration) << where;
 }
 
-class RunOrderNumbersTest : public ShellTest {
+class RunOrderNumbersTest : public FourBarRunTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    RegisterGraphWindows();
-    Main().show();
-    const fs::path folder = home_ / "four_bar";
-    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
-    std::string error;
-    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
-    ASSERT_EQ(Main().Document().Model.PositionCount, kFourBarPositions);
-    Main().Document().Config.CfgPlayDelayMs = 0;
-    Main().RefreshCommands();
-  }
-  void TearDown() override {
-    if (State().ALLRUNFormOpen) Main().StopRunWindow();
-    ProcessPendingEvents();
-    ShellTest::TearDown();
-  }
-
   IncrementFigures Read() {
     const Z_v& set = Main().Document().Model.KinDiagramSet;
     return {set.Curves[0].CurY, set.Curves[1].CurY, set.Curves[2].CurY};

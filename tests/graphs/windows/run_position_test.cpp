@@ -28,6 +28,7 @@
 #include "platform/text_controls.h"
 #include "shell/windows/all_run_form.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/graphs/windows/four_bar_run_fixture.h"
 #include "tests/shell/windows/shell_test_support.h"
 #include "tests/support/model_state.h"
 
@@ -49,25 +50,13 @@ std::vector<double> Ranges(const ZAV& set) {
   return r;
 }
 
-class RunPositionTest : public ShellTest {
+// The four-bar's run, with the input windows too (the arguments window changes the count).
+class RunPositionTest : public FourBarRunTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    RegisterGraphWindows();
+    FourBarRunTest::SetUp();
     RegisterInputWindows();
-    Main().show();
-    const fs::path folder = home_ / "four_bar";
-    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
-    std::string error;
-    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
-    ASSERT_EQ(Main().Document().Model.PositionCount, kFourBarPositions);
-    Main().Document().Config.CfgPlayDelayMs = 0;
     Main().RefreshCommands();
-  }
-  void TearDown() override {
-    if (State().ALLRUNFormOpen) Main().StopRunWindow();
-    ProcessPendingEvents();
-    ShellTest::TearDown();
   }
 
   TALL_RUN_form* StartRun(const char* mode = "Discreetly") {
