@@ -77,9 +77,9 @@ struct EngineState {
   // are kept from position to position, so a value alone cannot say it).
   bool ReactionStored[kVectorTableSize][2] = {};
   bool AltReactionStored[kVectorTableSize][2] = {};
-  // The vectors an argument drives (its value, rate, acceleration or link coefficient), set by
-  // every solve from the model's arguments and the intermediate model's: the force analysis
-  // tells by them the driving link of a loop written from the frame.
+  // The vectors an argument drives (its value, rate, acceleration or link coefficient): the
+  // force analysis tells by them the driving link of a loop written from the frame, and marks
+  // them at each call from the arguments of the run's model and intermediate model.
   std::bitset<kVectorTableSize> DrivenVectors;
   // Break point of each contour (x, y, z) where it failed to close: the end of the failing
   // vector moved by the length change it needs. Overwritten when a break is met.

@@ -1,6 +1,7 @@
 #include "engine/reactions.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/vector_links.h"
 #include "model/clamp_count.h"
 #include "model/contour_start.h"
+#include "model/model_document.h"
 #include "model/pi.h"
 #include "texts/lang_text.h"
 
@@ -312,6 +314,21 @@ bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g)
   g.v = g.type == 3 && !layout.sliderVector ? 1 : 2;
   g.last = g.type == 3 && layout.sliderVector ? 3 : 2;
   return true;
+}
+
+// Marks the run's DrivenVectors from the arguments of its document's model and of the
+// intermediate model; a run over no document (a table filled by hand) keeps the marks it has.
+void MarkDrivenVectors(SolveContext& ctx) {
+  const ModelDocument* doc = ctx.Document();
+  if (!doc) return;
+  std::bitset<kVectorTableSize>& driven = ctx.State().DrivenVectors;
+  driven.reset();
+  for (const MODEL* m : {&doc->Model, static_cast<const MODEL*>(ctx.IntermediateModel)}) {
+    if (!m) continue;
+    const int count = ClampCount(m->ArgCount, kModelArgCount);
+    for (int i = 0; i < count; ++i)
+      if (IsModelVector(m->Args[i].VectorNo)) driven.set(std::size_t(m->Args[i].VectorNo));
+  }
 }
 
 // A dyad or two sliders (type 4 or 2) in a loop written from the frame: the vector before the
@@ -711,6 +728,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
+  MarkDrivenVectors(ctx);
 
   // The groups in solving order; a contour listed again counts once.
   std::vector<GroupPlan> plans;
@@ -1259,6 +1277,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
+  MarkDrivenVectors(ctx);
 
   std::vector<GroupRoles> groups;
   const int nContours = ClampCount(contourCount, kModelContourCount);

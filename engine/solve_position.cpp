@@ -537,17 +537,6 @@ void AddDriven(SetParameters& set, const MODEL& m) {
   }
 }
 
-// The vectors the arguments of the model and of the intermediate model drive.
-void MarkDrivenVectors(EngineState& state, const MODEL& model, const MODEL* intermediate) {
-  state.DrivenVectors.reset();
-  for (const MODEL* m : {&model, intermediate}) {
-    if (!m) continue;
-    const int count = ClampCount(m->ArgCount, kModelArgCount);
-    for (int i = 0; i < count; ++i)
-      if (IsModelVector(m->Args[i].VectorNo)) state.DrivenVectors.set(std::size_t(m->Args[i].VectorNo));
-  }
-}
-
 // A parameter of the contours' vectors, and of the vectors their links take their sources from,
 // that is no unknown of a contour solved, no argument drives and no link computes keeps its
 // value: its rate and acceleration are 0 at every position, whatever the table held from its
@@ -693,7 +682,6 @@ bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
   const int argCount = ClampCount(model.ArgCount, kModelArgCount);
   for (int i = 0; i < argCount; ++i)
     read = ApplyArgument(ctx, model.Args[i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
-  MarkDrivenVectors(ctx.State(), model, intermediate ? intermediateModel : nullptr);
 
   Arg* linkArgs = model.Args;
   int linkArgCount = argCount;
