@@ -221,7 +221,10 @@ namespace {
 //   type 3: the vector of the unknown angle (the rod) at place 1, the slider's vector at
 //           place 2 and the vector of the unknown length (the guide) at place 3; or, where the
 //           rod's end is the slider's pin on the guide (no vector of the slider between),
-//           the guide at place 2.
+//           the guide at place 2. A type 3 contour written the other way round (the guide
+//           leads to the slider, the rod from the slider to its pin on the input) stands from
+//           its guide on: the guide at place 0, the slider's vector at place 1 when it has
+//           one, then the rod and the input after it.
 // False when the contour's vectors do not stand so in any turn of its list: the method forms
 // no group there.
 struct GroupLayout {
@@ -229,6 +232,7 @@ struct GroupLayout {
   int vecs[kContourVectorMax];
   int shift = 0;             // vecs[j] is the contour's vector at place (j + shift) % count
   bool sliderVector = true;  // type 3: a vector of the slider between the rod and the guide
+  bool guideFirst = false;   // type 3 written the other way round, from its guide on
 };
 
 // Whether vector w's alpha follows vector u's alpha by a link.
@@ -236,7 +240,34 @@ bool TurnsWith(const Vector* table, int w, int u) {
   return table[w].LinkSource[1] == u && table[w].LinkSourceParam[1] != kLinkParamNone;
 }
 
-bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g) {
+// The angles a run moves: those its arguments drive (EngineState::DrivenVectors) and the
+// unknown angles of its contours. A slider's vector translates with the slider (or turns with
+// its guide), so a vector whose angle moves otherwise is no slider's vector.
+struct MovingAngles {
+  const std::bitset<kVectorTableSize>& driven;
+  int contourCount;
+  const int32_t* order;
+  const CONTUR* contours;
+
+  // Whether vector v's angle moves other than with the guide `guide`.
+  bool Moves(const Vector* table, int v, int guide) const {
+    if (driven.test(std::size_t(v))) return true;
+    const int source = table[v].LinkSource[1];
+    if (table[v].LinkSourceParam[1] != kLinkParamNone && source != guide) return true;
+    const int n = ClampCount(contourCount, kModelContourCount);
+    for (int ci = 0; ci < n; ++ci) {
+      const CONTUR* c = OrderedContour(ci, order, contours);
+      for (int k = 0; c && k < kUnknownSlotCount; ++k)
+        if (c->UnknownVector[k] == v && c->UnknownKind[k] == 1) return true;
+    }
+    return false;
+  }
+};
+
+// `moving`, where the run is known: a loop of four vectors, a rod and a guide two places apart
+// with one vector on each side between them, reads either way round; the vector that stands
+// as the slider's is the one whose angle does not move.
+bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g, const MovingAngles* moving = nullptr) {
   // A contour the solve did not compute for its start has no place to take loads at.
   if (contour.Failure.Broken == kContourStartNotPlaced) return false;
   const int type = contour.TypeCode;
@@ -256,8 +287,21 @@ bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g) {
     const int rod = UnknownVectorOfKind(contour, 1), guide = UnknownVectorOfKind(contour, 0);
     for (int i = 0; i < n && first < 0 && rod != guide && n >= 4; ++i)
       if (at(i) == rod && at(i + 2) == guide && at(i + 1) != rod && at(i + 1) != guide) first = i;
+    // Four vectors read forward take the vector after the rod as the slider's and the one
+    // after the guide as the input; where the first moves and the second does not, the loop
+    // is written the other way round.
+    if (first >= 0 && n == 4 && moving && moving->Moves(table, at(first + 1), guide) &&
+        !moving->Moves(table, at(first + 3), guide))
+      first = -1;
     for (int i = 0; i < n && first < 0 && rod != guide; ++i)
       if (at(i) == rod && at(i + 1) == guide) first = i, g.sliderVector = false;
+    // The other way round: the guide, the slider's vector, the rod; or the guide right before
+    // the rod. The layout then starts at the guide.
+    for (int i = 0; i < n && first < 0 && rod != guide && n >= 4; ++i)
+      if (at(i) == guide && at(i + 2) == rod && at(i + 1) != rod && at(i + 1) != guide)
+        first = i + 1, g.guideFirst = true;
+    for (int i = 0; i < n && first < 0 && rod != guide; ++i)
+      if (at(i) == guide && at(i + 1) == rod) first = i + 1, g.guideFirst = true, g.sliderVector = false;
   } else {
     const int x = UnknownVectorAt(contour, 0), y = UnknownVectorAt(contour, 1);
     for (int i = 0; i < n && first < 0; ++i)
@@ -270,24 +314,13 @@ bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g) {
   return true;
 }
 
-// A type 3 contour written the other way round: its guide (the unknown length) stands right
-// before its rod (the unknown angle), or one vector before it. The group method reads a rod
-// and its slider from the rod's pin on, so it does not take such a listing.
-bool GuideListedBeforeRod(const CONTUR& contour) {
-  const int n = ClampCount(contour.VectorCount, kContourVectorMax);
-  const int rod = UnknownVectorOfKind(contour, 1), guide = UnknownVectorOfKind(contour, 0);
-  if (n < 3 || rod == guide) return false;
-  const auto at = [&](int place) { return int{contour.Vectors[place % n]}; };
-  for (int i = 0; i < n; ++i)
-    if (at(i) == guide && (at(i + 1) == rod || (n >= 4 && at(i + 2) == rod))) return true;
-  return false;
-}
-
 // A contour that is a structural group, as the group method reads it: the input (its first
 // vector in the layout), the group's two links (the vectors before and at place `v`; a rod
 // whose end slides on its guide is the one link, at place 1) and the place `last` at which the
 // group is solved (type 3 reaches its guide after the slider). The vector after place v (the
-// next one) and the layout's last vector join the group's outer ends.
+// next one) and the layout's last vector join the group's outer ends. A type 3 contour
+// written from its guide on has its rod at place v (1, or 2 after the slider's vector) and
+// its input at place `last`, right after the rod.
 struct GroupPlan {
   int order;  // index in the solving order
   int type;
@@ -298,13 +331,14 @@ struct GroupPlan {
   int v;      // place of the group's second link
   int last;
   bool driverAfter = false;  // the input is a frame vector, the driving link after the group
+  bool guideFirst = false;   // GroupLayout::guideFirst
 };
 
 // The plan of a contour; false when it is no group (another type code, a vector outside the
 // table, too few vectors, unknowns that do not stand as the group of the type code).
-bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g) {
+bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g, const MovingAngles* moving = nullptr) {
   GroupLayout layout;
-  if (!GroupLayoutOf(contour, table, layout)) return false;
+  if (!GroupLayoutOf(contour, table, layout, moving)) return false;
   g.order = order;
   g.type = contour.TypeCode;
   g.count = layout.count;
@@ -312,7 +346,8 @@ bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g)
   g.shift = layout.shift;
   g.u = UnknownVectorAt(contour, 0);
   g.v = g.type == 3 && !layout.sliderVector ? 1 : 2;
-  g.last = g.type == 3 && layout.sliderVector ? 3 : 2;
+  g.last = g.type == 3 && (layout.sliderVector || layout.guideFirst) ? g.v + 1 : 2;
+  g.guideFirst = layout.guideFirst;
   return true;
 }
 
@@ -397,13 +432,15 @@ class HandedOn {
   }
 
   // The end of vector `last` takes the force at the start of `input` reversed once every
-  // group is solved (the input belongs to an earlier group, which balances it).
-  void Defer(int last, int input) { deferred_.push_back({last, input}); }
+  // group is solved (the input belongs to an earlier group, which balances it); with
+  // `atStart`, the start of vector `last` takes the force at the end of `input`.
+  void Defer(int last, int input, bool atStart = false) { deferred_.push_back({last, input, atStart}); }
 
   // The deferred ends, then the forces of later groups added to the entries of the
   // members they act on.
   void Finish(Vector* table) const {
-    for (const auto& [last, input] : deferred_) Store(stored_, table, last, 1, -Stored(table, input, 0));
+    for (const Deferred& d : deferred_)
+      Store(stored_, table, d.last, d.atStart ? 0 : 1, -Stored(table, d.input, d.atStart ? 1 : 0));
     for (const Item& it : items_)
       for (int end = 0; end < 2; ++end)
         if (it.ends[end].x != 0 || it.ends[end].y != 0)
@@ -424,10 +461,14 @@ class HandedOn {
       if (it.v == v) return it;
     return items_.emplace_back(Item{v, {}, 0, {}});
   }
+  struct Deferred {
+    int last, input;
+    bool atStart;
+  };
   bool (*stored_)[2];
   std::vector<int> earliest_;
   std::vector<Item> items_;
-  std::vector<std::pair<int, int>> deferred_;
+  std::vector<Deferred> deferred_;
 };
 
 // One contour solved as a structural group: what its steps share.
@@ -451,6 +492,7 @@ struct Group {
   bool lastTaken = false;    // the walk after the group gave the last vector its end
   Vec2 intoInput{};          // then the force on the last vector's end from the input's start
   bool driverAfter = false;  // GroupPlan::driverAfter
+  bool guideFirst = false;   // GroupPlan::guideFirst
 };
 
 // The input (the contour's first vector) takes r1f at its end from the group and balances
@@ -494,14 +536,14 @@ void FinishInput(Group& g, Vec2 r1f, int v) {
     Store(g.handed.Marks(), table, last, 1, -Stored(table, f, 0));
 }
 
-// The vector after the group takes the force r0n at its start, or hands it on to the
-// earlier group it belongs to. (A member of a later group keeps the entries of its own
-// balance.)
-void FinishNext(Group& g, int n, Vec2 r0n) {
+// The vector after the group takes the force r0n at its start (or at end `end`), or hands it
+// on to the earlier group it belongs to. (A member of a later group keeps the entries of its
+// own balance.)
+void FinishNext(Group& g, int n, Vec2 r0n, int end = 0) {
   if (g.handed.Earlier(n, g.index))
-    g.handed.Force(g.trig, g.table, n, 0, r0n);
+    g.handed.Force(g.trig, g.table, n, end, r0n);
   else if (!g.handed.Member(n))
-    Store(g.handed.Marks(), g.table, n, 0, r0n);
+    Store(g.handed.Marks(), g.table, n, end, r0n);
 }
 
 // The member of a group before `group` that vector v turns with rigidly, through a chain of
@@ -677,6 +719,58 @@ void RodAndSlider(Group& g, int j) {
   FinishInput(g, -r0b, c ? c : b);
 }
 
+// Type 3 written from its guide on: the guide D (place 0) leads to the slider, the slider's
+// vector C (place 1, where there is one) to the rod's start, the rod B from the slider's pin
+// to its pin A on the input I, the vector right after it. The same balance as RodAndSlider's,
+// each vector seen from its other end: the force across the rod at A from the rod's moments
+// about its start, then the force along the rod and the guide's normal force from the balance
+// of the rod, the slider and D together. The input takes the force at A reversed at its start
+// and balances its own forces at its end, whose reversed force the vector after it takes (an
+// input of an earlier group hands the force on to it instead, with the couple of an input
+// fixed to an earlier member).
+void RodAndSliderAfterGuide(Group& g) {
+  Vector* table = g.table;
+  HandedOn& handed = g.handed;
+  const int ip = g.last, rp = ip - 1;
+  const int d = g.vecs[0], b = g.vecs[rp], c = rp == 2 ? g.vecs[1] : 0, f = g.vecs[ip];
+  const Real r = table[b].Value[0], ab = table[b].Value[1];
+  const Real t = std::fabs(r) > 1e-6L ? -g.loads[rp].ms / r : 0;
+  const Vec2 fc = c ? g.loads[1].f : Vec2{};
+  Real along, normal;
+  LengthsAtAngles(g.loads[rp].f + fc + g.loads[0].f + Normal(ab, t), ab, table[d].Value[1] + kHalfPi, along, normal);
+  g.components[b][1] = static_cast<double>(t);
+  g.components[b][0] = static_cast<double>(along);
+  const Vec2 atA = Normal(ab, t) + Along(along, ab);  // on the rod at its end
+  const Vec2 atS = -(g.loads[rp].f + atA);            // on the rod at its start, from the slider
+  Store(handed.Marks(), table, b, 1, atA);
+  Store(handed.Marks(), table, b, 0, atS);
+  Vec2 onGuide = -atS;  // on D at its end
+  if (c) {
+    Store(handed.Marks(), table, c, 1, -atS);
+    const Vec2 c0 = atS - fc;
+    Store(handed.Marks(), table, c, 0, c0);
+    onGuide = -c0;
+  }
+  FinishNext(g, d, onGuide, 1);
+  // The input, and the vector after it.
+  const int next = g.vecs[(ip + 1) % g.count];
+  const bool nextApart = next != f && next != b && next != c;
+  if (handed.Earlier(f, g.index)) {
+    handed.Force(g.trig, table, f, 0, -atA);
+    if (nextApart && !handed.Member(next)) handed.Defer(next, f, true);
+    return;
+  }
+  const Vec2 end = -(g.loads[ip].f - atA);
+  Store(handed.Marks(), table, f, 0, -atA);
+  Store(handed.Marks(), table, f, 1, end);
+  const int source = RigidAngleSource(table[f]);
+  if (source && handed.Earlier(source, g.index)) {
+    const AngleSines a = AlphaOf(g.trig, table, f);
+    handed.Couple(source, g.loads[ip].me + PlaneCross(Along(table[f].Value[0], a), atA));
+  }
+  if (nextApart) FinishNext(g, next, -end);
+}
+
 // Vector j of the group, its loads taken: the transverse components its place in the group
 // gives, and the group's reactions once its last unknown is reached. True when the group
 // is solved (the rest of the contour takes no part).
@@ -685,6 +779,11 @@ bool GroupStep(Group& g, int j) {
   const Vector& v = g.table[vn];
   const Loads& l = g.loads[j];
   const Real r = v.Value[0];
+  if (g.guideFirst) {
+    if (j < g.last) return false;
+    RodAndSliderAfterGuide(g);
+    return true;
+  }
   if (j == 0 && std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
   if (g.type == 1) {
     if (j == 0) return false;
@@ -729,6 +828,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
   MarkDrivenVectors(ctx);
+  const MovingAngles moving{st.DrivenVectors, contourCount, contourOrder, contours};
 
   // The groups in solving order; a contour listed again counts once.
   std::vector<GroupPlan> plans;
@@ -737,15 +837,17 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
     GroupPlan plan;
-    if (!PlanOf(*contour, ci, table, plan)) continue;
+    if (!PlanOf(*contour, ci, table, plan, &moving)) continue;
     plan.driverAfter = DriverAfterGroup(plan.type, plan.count, plan.vecs, plan.shift, ci, table, walk, st);
     plans.push_back(plan);
   }
   HandedOn handed(st.ReactionStored);
   for (int i = 0; i < int(plans.size()); ++i) {
     const GroupPlan& p = plans[i];
-    handed.AddMember(p.vecs[0], i);
-    handed.AddMember(p.vecs[p.v - 1], i);
+    // The input, and the group's links (a rod written after its guide has no link before it
+    // but the slider's vector).
+    handed.AddMember(p.vecs[p.guideFirst ? p.last : 0], i);
+    if (!p.guideFirst || p.v == 2) handed.AddMember(p.vecs[p.v - 1], i);
     handed.AddMember(p.vecs[p.v], i);
   }
   // From the last group back to the driver's: each group carries the loads that the
@@ -756,6 +858,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
             p.last, {}};
     std::copy(p.vecs, p.vecs + p.count, g.vecs);
     g.driverAfter = p.driverAfter;
+    g.guideFirst = p.guideFirst;
     g.loadsAt = [&](int place) {
       return GroupLoads(ctx, modelLoads, position, walk, walk.EntryAt(p.order, (place + p.shift) % p.count), 0, 0,
                         table);
@@ -785,7 +888,7 @@ ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table) {
   if (code == 5) return ReactionCover::AngleSweep;
   GroupPlan plan;
   if (table && PlanOf(contour, 0, table, plan)) return ReactionCover::Computed;
-  return code == 3 && GuideListedBeforeRod(contour) ? ReactionCover::GuideBeforeRod : ReactionCover::NoGroup;
+  return ReactionCover::NoGroup;
 }
 
 namespace {
@@ -843,8 +946,6 @@ int ReactionCoverTextId(ReactionCover cover) {
       return 3803;
     case ReactionCover::StartNotPlaced:
       return 3811;
-    case ReactionCover::GuideBeforeRod:
-      return 3830;
   }
   return 0;
 }
@@ -933,9 +1034,9 @@ void MakeDriverTheInput(GroupRoles& g) {
 
 // The roles of a contour; false when the group method finds no group in it (another type
 // code, a vector outside the table, too few vectors, no rocker turning with the unknown).
-bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
+bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g, const MovingAngles& moving) {
   GroupLayout layout;
-  if (!GroupLayoutOf(contour, table, layout)) return false;
+  if (!GroupLayoutOf(contour, table, layout, &moving)) return false;
   const int n = layout.count, type = contour.TypeCode;
   const int* v = layout.vecs;
   const int second = 2;  // place of the group's second link
@@ -956,6 +1057,27 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g) {
   std::copy(v, v + n, g.vecs);
   g.shift = layout.shift;
   g.after = type == 3 ? 0 : second + 1;
+  if (layout.guideFirst) {
+    // Written from the guide on: the guide (place 0, the frame), the slider's vector when
+    // there is one, the rod, and the input after it, joined at its end to the vector after it.
+    const int rp = layout.sliderVector ? 2 : 1, rod = v[rp], slider = layout.sliderVector ? v[1] : 0;
+    const int in = v[rp + 1], next = v[(rp + 2) % n];
+    g.input = in;
+    g.links[0] = rod;
+    g.links[1] = slider;
+    g.translates[0] = false;
+    g.joints[0] = {in, 1, next != in && next != rod && next != slider ? next : 0, 0, 0};
+    g.joints[1] = {rod, 1, in, 0, 0};
+    if (slider) {
+      g.joints[2] = {slider, 1, rod, 0, 0};
+      g.joints[3] = {slider, 0, v[0], 1, v[0]};
+    } else {
+      g.linkCount = 1;
+      g.joints[2] = {rod, 0, v[0], 1, v[0]};
+      g.jointCount = 3;
+    }
+    return true;
+  }
   if (type == 3 && !layout.sliderVector) {
     // The rod's end slides on the guide (place 2), which is the frame: no slider member.
     const int guide = v[2];
@@ -1278,6 +1400,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
   MarkDrivenVectors(ctx);
+  const MovingAngles moving{st.DrivenVectors, contourCount, contourOrder, contours};
 
   std::vector<GroupRoles> groups;
   const int nContours = ClampCount(contourCount, kModelContourCount);
@@ -1286,7 +1409,7 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
     // A contour listed again counts once, as in the group method.
     if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
     GroupRoles g;
-    if (!GroupRolesOf(*contour, table, g)) continue;
+    if (!GroupRolesOf(*contour, table, g, moving)) continue;
     if (DriverAfterGroup(contour->TypeCode, g.count, g.vecs, g.shift, ci, table, walk, st)) MakeDriverTheInput(g);
     groups.push_back(g);
   }

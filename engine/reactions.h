@@ -78,7 +78,6 @@ enum class ReactionCover {
   NoGroup,         // no type code, or the unknowns do not make the group the type code names
   NoContour,       // (a vector) no contour of the solving order holds it
   StartNotPlaced,  // the solve did not compute the contour: nothing before it places its start
-  GuideBeforeRod,  // type 3 listed the other way round: the slider's guide before its rod
 };
 
 // The cover of one contour, by the rule the group method itself follows (ComputeReactions):

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,9 @@
 #include <vector>
 
 #include "engine/contour_classify.h"
+#include "engine/dynamics.h"
+#include "engine/engine_state.h"
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "engine_test_support.h"
@@ -317,6 +321,123 @@ TEST(ExampleFolders, CrankSliderWithItsSliderHeldKeepsNoRateOfTheSlider) {
     }
   }
   EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+}
+
+namespace {
+
+// The joint forces of the example crank-slider, loaded with masses (the crank's, the rod's with
+// the slider's at its end, and a slider's vector with a mass of its own), at every position
+// in both methods: [position][vector 1-4][end], from the group method and the second one.
+struct JointForces {
+  std::vector<std::array<std::array<std::pair<double, double>, 2>, 5>> groups, whole;
+};
+
+// A centre (radius, angle) from a vector's start of length `length`, seen from its end along
+// the vector turned round.
+std::pair<double, double> SeenFromTheEnd(double length, double radius, double angle) {
+  const double x = length - radius * std::cos(angle), y = -radius * std::sin(angle);
+  return {std::hypot(x, y), std::atan2(y, x)};
+}
+
+// Opens the example, loads it and, `backwards`, writes its loop the other way round: 4 3 2 1,
+// each vector turned round (its angle and the crank's driven angle half a turn on, its
+// centres seen from its other end); then solves and computes the forces at every position.
+JointForces CrankSliderForces(bool backwards) {
+  ProgramScope scope;
+  OpenExampleCopy(scope, "crank_slider");
+  ModelDocument& doc = scope.Doc();
+  Vector* table = doc.VectorTable();
+  const auto load = [&](int v, std::initializer_list<std::array<double, 2>> centres, double jz) {
+    Mass& m = table[v].MassProps;
+    m.CentreCount = int(centres.size());
+    int k = 0;
+    for (const auto& [mass, radius] : centres) m.Masses[k] = mass, m.Radius[k] = radius, m.Angle1[k] = 0, ++k;
+    m.Inertia[2] = jz;
+  };
+  load(1, {{2.0, 0.04}}, 0.01);
+  load(2, {{3.0, 0.12}, {5.0, kCsRod}}, 0.03);
+  load(3, {{1.5, 0.01}}, 0.0);
+  JointForces out;
+  if (backwards) {
+    for (int v = 1; v <= 4; ++v) {
+      Vector& x = table[v];
+      x.Value[1] = double(x.Value[1]) + kPi;
+      Mass& m = x.MassProps;
+      for (int c = 0; c < m.CentreCount; ++c) {
+        const auto [radius, angle] = SeenFromTheEnd(x.Value[0], m.Radius[c], m.Angle1[c]);
+        m.Radius[c] = radius, m.Angle1[c] = angle;
+      }
+    }
+    SeriesStore& store = doc.Series();
+    const int n = doc.Model.PositionCount;
+    for (int a = 0; a < doc.Model.ArgCount; ++a) {
+      Arg& arg = doc.Model.Args[a];
+      if (arg.VectorNo != 1 || arg.ParamKind != 1) continue;
+      std::vector<double> values;
+      for (int i = 0; i < n; ++i) {
+        EXPECT_TRUE(ArgRecRead(store, arg, i)) << i;
+        values.push_back(arg.Curve.CurY + kPi);
+      }
+      ArgRecOpen(store, arg, SeriesClose);
+      EXPECT_TRUE(ArgRecOpen(store, arg, SeriesReadWrite));
+      for (int i = 0; i < n; ++i) {
+        arg.Curve.CurDefined = 1, arg.Curve.CurY = values[i];
+        EXPECT_TRUE(ArgRecWrite(store, arg, SeriesOpPut, i, n)) << i;
+      }
+      ArgRecOpen(store, arg, SeriesClose);
+    }
+    const int32_t list[] = {4, 3, 2, 1};
+    std::copy(std::begin(list), std::end(list), doc.Model.Contours[1].Vectors);
+  }
+  EXPECT_TRUE(FillModelSeries(doc.Series(), doc.Model));
+  SolveContext ctx(doc);
+  MODEL& m = doc.Model;
+  for (int k = 0; k < kExamplePositions; ++k) {
+    SolveAt(ctx, doc, k);
+    EXPECT_EQ(m.Contours[1].Failure.Broken, 0) << "contour open at position " << k;
+    ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units, table);
+    ComputeReactions(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units, table);
+    ComputeReactionsAlt(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units, table);
+    auto& g = out.groups.emplace_back();
+    auto& w = out.whole.emplace_back();
+    for (int v = 1; v <= 4; ++v)
+      for (int e = 0; e < 2; ++e) {
+        g[v][e] = {table[v].LoadMag[e] * std::cos(table[v].LoadAlpha[e]),
+                   table[v].LoadMag[e] * std::sin(table[v].LoadAlpha[e])};
+        const AltReaction& a = ctx.State().AltReactions[v];
+        w[v][e] = {a.Mag[e] * std::cos(a.Alpha[e]), a.Mag[e] * std::sin(a.Alpha[e])};
+      }
+  }
+  EXPECT_TRUE(ctx.Problems.Empty()) << ctx.Problems.Summary(1);
+  return out;
+}
+
+}  // namespace
+
+// The example crank-slider written the other way round is the same mechanism: its guide from
+// O to the foot of the slider's vector, that vector up to the slider's pin, the rod from there
+// to the crank's pin and the crank back to O. Four vectors read as a rod, a guide two places
+// on and one vector on each side between: the one of the two that an argument drives is the
+// crank, the other the slider's. Every joint force at every position is the one of the loop
+// written forward, at the other end of each vector, in both methods.
+TEST(ExampleFolders, CrankSliderWrittenBackwardsHasTheJointForcesOfTheLoopWrittenForward) {
+  const JointForces forward = CrankSliderForces(false), backwards = CrankSliderForces(true);
+  ASSERT_EQ(forward.groups.size(), std::size_t(kExamplePositions));
+  ASSERT_EQ(backwards.groups.size(), std::size_t(kExamplePositions));
+  double largest = 0;
+  for (int k = 0; k < kExamplePositions; ++k)
+    for (int v = 1; v <= 4; ++v)
+      for (int e = 0; e < 2; ++e) {
+        const auto [fx, fy] = forward.groups[k][v][e];
+        largest = std::max(largest, std::hypot(fx, fy));
+        for (const auto* b : {&backwards.groups, &backwards.whole, &forward.whole}) {
+          const bool turned = b != &forward.whole;
+          const auto [bx, by] = (*b)[k][v][turned ? 1 - e : e];
+          EXPECT_NEAR(bx, fx, 1e-6) << "vector " << v << " end " << e << " position " << k;
+          EXPECT_NEAR(by, fy, 1e-6) << "vector " << v << " end " << e << " position " << k;
+        }
+      }
+  EXPECT_GT(largest, 10.0) << "the loads make forces";
 }
 
 class ExampleFolderFiles : public ::testing::TestWithParam<const char*> {};

@@ -800,36 +800,60 @@ double Disagreement(const Rig& rig, int n) { return Disagreement(rig.table.data(
 
 }  // namespace
 
-// A shaper: the slotted lever (SlottedLeverAgainstTheTextbook: crank 1, the block's vector 2, the lever 3 turning about
-// O_B, the frame 4) and its ram. The lever's arm 5 runs from O_B through the slot to B, its
-// alpha fixed to the lever's (half a turn on); the connecting rod 6 (B->C, its angle unknown)
-// drives the ram, whose pin C slides along the ram's line through Q: the guide 7 (C->Q, its
-// length unknown) and the frame 8 (Q->O_B). The rod carries its mass and the ram's at C and
-// the cutting force there against the stroke; the lever its mass and a resisting moment.
-// The ram's loop from the ground points O_B and Q, and from the end of the lever's vector 3
-// (O_B, placed by the first loop); the first loop from either of its pivots. Every joint
-// force of the textbook's five bodies in both methods (at O_B, where the lever's vectors 3 and
-// 5 and the frames 4 and 8 meet, their shares add up to the pivot's force), and the driving
-// torque of the reduced loads. From B, the end of its own arm 5, the ram's loop is not placed.
+// A shaper: the slotted lever (SlottedLeverAgainstTheTextbook: crank 1, the block's vector 2,
+// the lever 3 turning about O_B, the frame 4) and its ram. Written forward, the lever's arm 5
+// runs from O_B through the slot to B, its alpha fixed to the lever's (half a turn on); the
+// connecting rod 6 (B->C, its angle unknown) drives the ram, whose pin C slides along the
+// ram's line through Q: the guide 7 (C->Q, its length unknown) and the frame 8 (Q->O_B).
+// Written backwards, the same loop the other way round: the frame 15 (O_B->Q), the guide 14
+// (Q->C), the rod 13 (C->B) and the arm 12 (B->O_B, its alpha the lever's). The rod carries its
+// mass and the cutting force at C against the stroke; the ram's mass is the rod's second
+// centre at C, or, where the ram has a vector of its own (9 forward, C down to the guide line
+// at P; 16 backwards, P up to C), that vector's centre at C, the guide line then running
+// through P and Q' below C and Q. The lever carries its mass and a resisting moment. The ram's
+// loop from the ground points O_B and Q, and from the end of the lever's vector 3 (O_B, placed
+// by the first loop); the first loop from either of its pivots. Every joint force of the
+// textbook's five bodies in both methods (at O_B, where the lever's vectors and the frames
+// meet, their shares add up to the pivot's force), and the driving torque of the reduced
+// loads. From the end of one of its own vectors the ram's loop is not placed.
 TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
+  // The ram loop's vectors in a direction: the lever's arm, rod, the ram's own vector (0:
+  // none), guide and frame.
+  struct Direction {
+    int arm, rod, ram, guide, frame;
+    bool backwards;
+  };
+  const Direction forward{5, 6, 0, 7, 8, false}, forwardRam{5, 6, 9, 7, 8, false}, backwards{12, 13, 0, 14, 15, true},
+      backwardsRam{12, 13, 16, 14, 15, true};
   struct Case {
+    Direction d;
     std::vector<int> first, ram;
     int ramStartVector;  // 0: a ground point
     const char* name;
   };
   const Case cases[] = {
-      {{1, 2, 3, 4}, {5, 6, 7, 8}, 0, "1 2 3 4; 5 6 7 8 from O_B"},
-      {{4, 1, 2, 3}, {8, 5, 6, 7}, 0, "4 1 2 3; 8 5 6 7 from Q"},
-      {{1, 2, 3, 4}, {5, 6, 7, 8}, 3, "1 2 3 4; 5 6 7 8 from the end of the lever's vector 3"},
-      {{4, 1, 2, 3}, {6, 7, 8, 5}, 5, "4 1 2 3; 6 7 8 5 from B, the end of its own arm 5"},
+      {forward, {1, 2, 3, 4}, {5, 6, 7, 8}, 0, "1 2 3 4; 5 6 7 8 from O_B"},
+      {forward, {4, 1, 2, 3}, {8, 5, 6, 7}, 0, "4 1 2 3; 8 5 6 7 from Q"},
+      {forward, {1, 2, 3, 4}, {5, 6, 7, 8}, 3, "1 2 3 4; 5 6 7 8 from the end of the lever's vector 3"},
+      {forward, {4, 1, 2, 3}, {6, 7, 8, 5}, 5, "4 1 2 3; 6 7 8 5 from B, the end of its own arm 5"},
+      {forwardRam, {1, 2, 3, 4}, {5, 6, 9, 7, 8}, 0, "1 2 3 4; 5 6 9 7 8 from O_B, the ram's vector 9"},
+      {backwards, {1, 2, 3, 4}, {15, 14, 13, 12}, 0, "1 2 3 4; 15 14 13 12 from O_B"},
+      {backwards, {4, 1, 2, 3}, {14, 13, 12, 15}, 0, "4 1 2 3; 14 13 12 15 from Q"},
+      {backwards, {1, 2, 3, 4}, {15, 14, 13, 12}, 3, "1 2 3 4; 15 14 13 12 from the end of the lever's vector 3"},
+      {backwards, {1, 2, 3, 4}, {13, 12, 15, 14}, 14, "1 2 3 4; 13 12 15 14 from C, the end of its own guide 14"},
+      {backwardsRam, {1, 2, 3, 4}, {14, 16, 13, 12, 15}, 0, "1 2 3 4; 14 16 13 12 15 from Q', the ram's vector 16"},
   };
-  const double arm = 0.55, rod = 0.2, height = 0.32, qx = -0.6;
+  const double arm = 0.55, rod = 0.2, height = 0.32, qx = -0.6, below = 0.04;
   const LinkMass rodMass{2.0, 0.1, 0.0, 0.01};
   const double ram = 6.0, cutting = 150.0;
   SlottedLever sl;
-  const V2 OB = sl.OB, Q{qx, height};
+  const V2 OB = sl.OB;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
+    const Direction& dir = k.d;
+    // The guide line: through C, or below it where the ram has its own vector.
+    const double lineY = dir.ram ? height - below : height;
+    const V2 Q{qx, lineY};
     Rig rig;
     rig.ctx->Settings.GravityAxis = -2;
     CONTUR& c = rig.AddContour(1, k.first, 1);
@@ -837,13 +861,13 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
     c.UnknownVector[0] = 2, c.UnknownKind[0] = 0;
     c.UnknownVector[1] = 2, c.UnknownKind[1] = 1;
     CONTUR& r = rig.AddContour(2, k.ram, 3);
-    r.UnknownVector[0] = 6, r.UnknownKind[0] = 1;
-    r.UnknownVector[1] = 7, r.UnknownKind[1] = 0;
+    r.UnknownVector[0] = dir.rod, r.UnknownKind[0] = 1;
+    r.UnknownVector[1] = dir.guide, r.UnknownKind[1] = 0;
     r.StartMode = k.ramStartVector ? 1 : 0;
     r.StartVector = k.ramStartVector;
-    const V2 start = k.ram[0] == 8 ? Q : OB;
+    const V2 start = k.ram[0] == (dir.backwards ? dir.guide : dir.frame) ? Q : OB;
     if (!k.ramStartVector) r.Start[0] = start.x, r.Start[1] = start.y;
-    if (k.ramStartVector == 5) {
+    if (k.ramStartVector && k.ramStartVector != 3) {
       EXPECT_TRUE(UnplacedStartContours(rig.contourCount, rig.order.data(), rig.contours.data()).test(2));
       continue;
     }
@@ -851,45 +875,52 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
     UseCrankAsCoordinate(rig);
     rig.table[3].LinkSource[1] = 2;
     rig.table[3].LinkSourceParam[1] = 1;
-    rig.table[5].LinkSource[1] = 3;
-    rig.table[5].LinkSourceParam[1] = 1;
-    rig.table[5].LinkType[1] = LinkPlus;
+    rig.table[dir.arm].LinkSource[1] = 3;
+    rig.table[dir.arm].LinkSourceParam[1] = 1;
+    rig.table[dir.arm].LinkType[1] = LinkPlus;
     Dinam& d = *rig.modelLoads;
     d.MomentCount = 1;
     d.Moments[0].ApplVector = 3;
     d.Moments[0].Curve.CurY = sl.resisting;
     d.ForceCount = 1;
-    d.Forces[0].ApplVector = 6;
+    d.Forces[0].ApplVector = dir.rod;
     d.Forces[0].DirVector = 0;
     d.Forces[0].AngleA = kPi;  // against the stroke, along -X
-    d.Forces[0].PointR = rod;
+    d.Forces[0].PointR = dir.backwards ? 0 : rod;
     d.Forces[0].Curve.CurY = cutting;
     ASSERT_EQ(ContourReactionCover(r, rig.table.data()), ReactionCover::Computed);
+    const double turn = dir.backwards ? kPi : 0;
     for (int pos = 0; pos < kReactionPositions; ++pos) {
       sl.At(ReactionTime(pos));
       const V2 n = sl.n, A = sl.A.p;
       const fixture::Motion B = OnLink(sl.onRocker, arm, sl.psi + kPi, 0, sl.psid, sl.psidd);
-      // The rod from B to the ram's line y = height.
+      // The rod from B to C on the line y = height.
       const double th6 = std::asin((height - B.p.y) / rod);
       const double w6 = -B.v.y / (rod * std::cos(th6));
       const double e6 = (-B.a.y + rod * std::sin(th6) * w6 * w6) / (rod * std::cos(th6));
       const fixture::Motion C = OnLink(B, rod, th6, 0, w6, e6);
       const V2 toO = OB - Q;
       sl.Write(rig);
-      rig.SetPlanar(5, arm, sl.psi + kPi, sl.psid, sl.psidd);
-      rig.SetPlanar(6, rod, th6, w6, e6);
-      rig.SetPlanar(7, C.p.x - qx, kPi, 0, 0, C.v.x, C.a.x);
-      rig.SetPlanar(8, std::hypot(toO.x, toO.y), std::atan2(toO.y, toO.x), 0, 0);
-      rig.SetMass(6, rodMass.m, rodMass.radius, rodMass.offset, rodMass.j);
-      Mass& rodCentres = rig.table[6].MassProps;
-      rodCentres.CentreCount = 2;
-      rodCentres.Masses[1] = ram;
-      rodCentres.Radius[1] = rod;
-      rodCentres.Angle1[1] = 0;
+      rig.SetPlanar(dir.arm, arm, sl.psi + kPi + turn, sl.psid, sl.psidd);
+      rig.SetPlanar(dir.rod, rod, th6 + turn, w6, e6);
+      rig.SetPlanar(dir.guide, C.p.x - qx, kPi + turn, 0, 0, C.v.x, C.a.x);
+      rig.SetPlanar(dir.frame, std::hypot(toO.x, toO.y), std::atan2(toO.y, toO.x) + turn, 0, 0);
+      rig.SetMass(dir.rod, rodMass.m, dir.backwards ? rod - rodMass.radius : rodMass.radius, rodMass.offset, rodMass.j);
+      if (dir.ram) {
+        rig.SetPlanar(dir.ram, below, (dir.backwards ? 1 : -1) * kHalfPi, 0, 0);
+        rig.SetMass(dir.ram, ram, dir.backwards ? below : 0, 0, 0);
+      } else {
+        Mass& rodCentres = rig.table[dir.rod].MassProps;
+        rodCentres.CentreCount = 2;
+        rodCentres.Masses[1] = ram;
+        rodCentres.Radius[1] = dir.backwards ? 0 : rod;
+        rodCentres.Angle1[1] = 0;
+      }
       ReduceAndReact(rig, pos);
 
       // Unknowns: oa.x oa.y s ob.x ob.y torque, the rod's pin B (on the rod, from the lever)
-      // and the ram's guide force N along Y.
+      // and the ram's guide force N along Y. The ram's mass at C acts on the rod there, as its
+      // own centre or through the pin.
       const LinkLoad l1 = sl.CrankLoad(), lr = sl.LeverLoad();
       LinkLoad l6 = Inertial(OnLink(B, rodMass.radius, th6, rodMass.offset, w6, e6), rodMass.m, rodMass.j, e6, B.p);
       const LinkLoad ramLoad = Inertial(C, ram, 0, 0, B.p);
@@ -914,32 +945,39 @@ TEST(Reactions, ShaperWithItsRamMatchesTheTextbookHoweverListed) {
       row(8, {{8, BC.x}}, -l6.m);
       const std::vector<double> x = SolveLinear(m, rhs);
       const V2 roa{x[0], x[1]}, slide = x[2] * n, rob{x[3], x[4]}, rb{x[6], x[7]}, guide{0, x[8]};
+      // At C, on the rod: the guide's force, or the ram's through the pin.
+      const V2 atC = dir.ram ? guide + ramLoad.f : guide;
+      const int atB = dir.backwards ? 1 : 0, atOB = dir.backwards ? 1 : 0;
       for (Method method : kMethods) {
         ExpectForce(rig, method, 1, 0, roa, "crank at O_A", pos);
         ExpectForce(rig, method, 1, 1, -slide, "crank at A", pos);
         ExpectForce(rig, method, 2, 0, slide, "block at A", pos);
-        ExpectForce(rig, method, 5, 1, -rb, "lever's arm at B", pos);
-        ExpectForce(rig, method, 6, 0, rb, "rod at B", pos);
-        ExpectForce(rig, method, 6, 1, guide, "ram on its guide", pos);
-        ExpectForce(rig, method, 7, 0, -guide, "guide under the ram", pos);
+        ExpectForce(rig, method, dir.arm, 1 - atB, -rb, "lever's arm at B", pos);
+        ExpectForce(rig, method, dir.rod, atB, rb, "rod at B", pos);
+        ExpectForce(rig, method, dir.rod, 1 - atB, atC, "rod at C", pos);
+        if (dir.ram) {
+          ExpectForce(rig, method, dir.ram, atB, -atC, "ram at C", pos);
+          ExpectForce(rig, method, dir.ram, 1 - atB, guide, "ram on its guide", pos);
+        }
+        ExpectForce(rig, method, dir.guide, atB, -guide, "guide under the ram", pos);
         const EngineState& st = rig.ctx->State();
-        const V2 atLever = Reaction(rig.table.data(), st, method, 3, 1) + Reaction(rig.table.data(), st, method, 5, 0);
-        const V2 frame = Reaction(rig.table.data(), st, method, 4, 0) + Reaction(rig.table.data(), st, method, 8, 1);
+        const V2 atLever =
+            Reaction(rig.table.data(), st, method, 3, 1) + Reaction(rig.table.data(), st, method, dir.arm, atOB);
+        const V2 frame =
+            Reaction(rig.table.data(), st, method, 4, 0) + Reaction(rig.table.data(), st, method, dir.frame, 1 - atOB);
         const double tol = 1e-8 * (std::hypot(rob.x, rob.y) + 1);
         EXPECT_NEAR(atLever.x, rob.x, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
         EXPECT_NEAR(atLever.y, rob.y, tol) << NameOf(method) << ": the lever at O_B, position " << pos;
         EXPECT_NEAR(frame.x, -rob.x, tol) << NameOf(method) << ": the frame at O_B, position " << pos;
         EXPECT_NEAR(frame.y, -rob.y, tol) << NameOf(method) << ": the frame at O_B, position " << pos;
       }
-      EXPECT_LE(Disagreement(rig, 8), 1e-9) << "position " << pos;
+      EXPECT_LE(Disagreement(rig, 16), 1e-9) << "position " << pos;
       const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / sl.w;
       EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
     }
   }
 }
 
-// A second dyad driven from the crank: each dyad is its own group, and the crank, made of
-// vectors 1 and 5, carries both; both methods give the textbook's forces.
 TEST(Reactions, SixBarDrivenFromTheCrankMatchesTheTextbookSolution) {
   LoadedSixBar setup(1);
   ExpectSixBarMatchesTheTextbook(setup, {Method::Groups, Method::Whole});
@@ -1641,11 +1679,9 @@ TEST(Reactions, ALoopStartedAtTheEndOfItsOwnVectorIsNotComputed) {
 // rod's end is the slider's pin: the slider carries no vector, so its mass is a second centre
 // of the rod at B and the gas force acts on the rod at B along the guide toward Q. Each loop
 // in each of its four rotations. From a ground point (O or Q): the driving torque of the
-// reduced loads; forward, every joint force of the textbook in both methods; backwards, where
-// the group method would meet the guide before its rod, no force at all and the reason
-// (write the contour the other way round). From a moving point (A or B), the end of one of
-// the loop's own vectors, nothing places the loop, and the contour is one whose start is not
-// placed.
+// reduced loads and every joint force of the textbook in both methods, the loop written
+// either way. From a moving point (A or B), the end of one of the loop's own vectors, nothing
+// places the loop, and the contour is one whose start is not placed.
 TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListed) {
   // The vectors of each body in a direction: crank, rod, guide, offset.
   struct Direction {
@@ -1702,13 +1738,7 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
     d.Forces[0].DirVector = dir.backwards ? 0 : dir.guide;
     d.Forces[0].AngleA = dir.backwards ? kPi : 0;
     d.MomentCount = 0;
-    const ReactionCover cover = dir.backwards ? ReactionCover::GuideBeforeRod : ReactionCover::Computed;
-    ASSERT_EQ(ContourReactionCover(c, rig.table.data()), cover);
-    if (dir.backwards) {
-      EXPECT_EQ(ReactionCoverNotes(1, rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()),
-                std::vector<std::string>{"Contour 1: reactions are not computed for contours that list a slider's "
-                                         "guide before its rod: write the contour the other way round"});
-    }
+    ASSERT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::Computed);
     for (int pos = 0; pos < kReactionPositions; ++pos) {
       cs.At(ReactionTime(pos));
       const double turn = dir.backwards ? kPi : 0;
@@ -1761,10 +1791,6 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
       const int atO = dir.backwards ? 1 : 0, atA = 1 - atO;
       const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / cs.w[0];
       EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
-      if (dir.backwards) {
-        for (Method m : kMethods) EXPECT_TRUE(StoredEntries(rig.ctx->State(), m).empty()) << NameOf(m);
-        continue;
-      }
       for (Method m : kMethods) {
         ExpectForce(rig, m, dir.crank, atO, ro, "crank at O", pos);
         ExpectForce(rig, m, dir.crank, atA, -ra, "crank at A", pos);
@@ -1781,7 +1807,8 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
 // a dyad or of two sliders next to each other, a rod's angle with the guide's length two
 // places on (a slider's vector between) or next to it (the rod's end on the guide). Where
 // the unknowns make no group of the type code the contour is said not to be computed, never
-// given forces of other vectors; a guide listed before its rod is said to be so.
+// given forces of other vectors. A guide listed before its rod (the loop written the other way
+// round) is a group too.
 TEST(ReactionCover, GroupFoundFromTheUnknownsWhereverTheListStarts) {
   struct Case {
     int type;
@@ -1799,9 +1826,9 @@ TEST(ReactionCover, GroupFoundFromTheUnknownsWhereverTheListStarts) {
       {3, {1, 2, 3, 4}, {2, 4}, {1, 0}, ReactionCover::Computed},
       {3, {4, 1, 2, 3}, {2, 4}, {1, 0}, ReactionCover::Computed},
       {3, {1, 2, 3, 4}, {2, 3}, {1, 0}, ReactionCover::Computed},
-      {3, {1, 2, 3, 4}, {3, 2}, {1, 0}, ReactionCover::GuideBeforeRod},
+      {3, {1, 2, 3, 4}, {3, 2}, {1, 0}, ReactionCover::Computed},
       {3, {1, 2, 3, 4}, {4, 2}, {1, 0}, ReactionCover::Computed},
-      {3, {1, 2, 3, 4, 5}, {4, 2}, {1, 0}, ReactionCover::GuideBeforeRod},
+      {3, {1, 2, 3, 4, 5}, {4, 2}, {1, 0}, ReactionCover::Computed},
       {3, {1, 2, 3, 4, 5, 6}, {1, 4}, {1, 0}, ReactionCover::NoGroup},
       {3, {1, 2, 3}, {2, 3}, {1, 0}, ReactionCover::Computed},
   };
