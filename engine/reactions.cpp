@@ -283,6 +283,10 @@ bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g, c
     const int u = UnknownVectorAt(contour, 0);
     for (int i = 0; i < n && first < 0; ++i)
       if (at(i) == u && at(i + 1) != u && TurnsWith(table, at(i + 1), u)) first = i;
+    // The other way round: the barrel turning with U right before it. The layout then starts
+    // at the barrel.
+    for (int i = 0; i < n && first < 0; ++i)
+      if (at(i + 1) == u && at(i) != u && TurnsWith(table, at(i), u)) first = i + 1, g.guideFirst = true;
   } else if (type == 3) {
     const int rod = UnknownVectorOfKind(contour, 1), guide = UnknownVectorOfKind(contour, 0);
     for (int i = 0; i < n && first < 0 && rod != guide && n >= 4; ++i)
@@ -345,7 +349,7 @@ bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g,
   std::copy(layout.vecs, layout.vecs + layout.count, g.vecs);
   g.shift = layout.shift;
   g.u = UnknownVectorAt(contour, 0);
-  g.v = g.type == 3 && !layout.sliderVector ? 1 : 2;
+  g.v = (g.type == 3 && !layout.sliderVector) || (g.type == 1 && layout.guideFirst) ? 1 : 2;
   g.last = g.type == 3 && (layout.sliderVector || layout.guideFirst) ? g.v + 1 : 2;
   g.guideFirst = layout.guideFirst;
   return true;
@@ -719,20 +723,44 @@ void RodAndSlider(Group& g, int j) {
   FinishInput(g, -r0b, c ? c : b);
 }
 
+// A group written from its guide on, solved: the input (place `ip`, right after the rod, whose
+// links are `b` and `c`) takes the force at A, the rod's pin, reversed at its start and
+// balances its own forces at its end, whose reversed force the vector after it takes. An
+// input of an earlier group hands the force on to it instead; an input fixed to an earlier
+// member hands it the couple of its forces.
+void FinishInputAfterRod(Group& g, int ip, Vec2 atA, int b, int c) {
+  Vector* table = g.table;
+  HandedOn& handed = g.handed;
+  const int f = g.vecs[ip];
+  const int next = g.vecs[(ip + 1) % g.count];
+  const bool nextApart = next != f && next != b && next != c;
+  if (handed.Earlier(f, g.index)) {
+    handed.Force(g.trig, table, f, 0, -atA);
+    if (nextApart && !handed.Member(next)) handed.Defer(next, f, true);
+    return;
+  }
+  const Vec2 end = -(g.loads[ip].f - atA);
+  Store(handed.Marks(), table, f, 0, -atA);
+  Store(handed.Marks(), table, f, 1, end);
+  const int source = RigidAngleSource(table[f]);
+  if (source && handed.Earlier(source, g.index)) {
+    const AngleSines a = AlphaOf(g.trig, table, f);
+    handed.Couple(source, g.loads[ip].me + PlaneCross(Along(table[f].Value[0], a), atA));
+  }
+  if (nextApart) FinishNext(g, next, -end);
+}
+
 // Type 3 written from its guide on: the guide D (place 0) leads to the slider, the slider's
 // vector C (place 1, where there is one) to the rod's start, the rod B from the slider's pin
 // to its pin A on the input I, the vector right after it. The same balance as RodAndSlider's,
 // each vector seen from its other end: the force across the rod at A from the rod's moments
 // about its start, then the force along the rod and the guide's normal force from the balance
-// of the rod, the slider and D together. The input takes the force at A reversed at its start
-// and balances its own forces at its end, whose reversed force the vector after it takes (an
-// input of an earlier group hands the force on to it instead, with the couple of an input
-// fixed to an earlier member).
+// of the rod, the slider and D together.
 void RodAndSliderAfterGuide(Group& g) {
   Vector* table = g.table;
   HandedOn& handed = g.handed;
   const int ip = g.last, rp = ip - 1;
-  const int d = g.vecs[0], b = g.vecs[rp], c = rp == 2 ? g.vecs[1] : 0, f = g.vecs[ip];
+  const int d = g.vecs[0], b = g.vecs[rp], c = rp == 2 ? g.vecs[1] : 0;
   const Real r = table[b].Value[0], ab = table[b].Value[1];
   const Real t = std::fabs(r) > 1e-6L ? -g.loads[rp].ms / r : 0;
   const Vec2 fc = c ? g.loads[1].f : Vec2{};
@@ -752,23 +780,49 @@ void RodAndSliderAfterGuide(Group& g) {
     onGuide = -c0;
   }
   FinishNext(g, d, onGuide, 1);
-  // The input, and the vector after it.
-  const int next = g.vecs[(ip + 1) % g.count];
-  const bool nextApart = next != f && next != b && next != c;
-  if (handed.Earlier(f, g.index)) {
-    handed.Force(g.trig, table, f, 0, -atA);
-    if (nextApart && !handed.Member(next)) handed.Defer(next, f, true);
-    return;
-  }
-  const Vec2 end = -(g.loads[ip].f - atA);
-  Store(handed.Marks(), table, f, 0, -atA);
-  Store(handed.Marks(), table, f, 1, end);
-  const int source = RigidAngleSource(table[f]);
-  if (source && handed.Earlier(source, g.index)) {
-    const AngleSines a = AlphaOf(g.trig, table, f);
-    handed.Couple(source, g.loads[ip].me + PlaneCross(Along(table[f].Value[0], a), atA));
-  }
-  if (nextApart) FinishNext(g, next, -end);
+  FinishInputAfterRod(g, ip, atA, b, c);
+}
+
+// Type 1 written from its guide on: the barrel W (place 0) from its pivot to the gland G, then
+// P (place 1, its length and angle unknown) from G to the pin A on the input, the vector after
+// it. P's loads stand at fixed distances from G along the axis: they move with the barrel,
+// whose loads they are. The rod that slides in the gland has no vector of its own, so it
+// carries no load: it takes the pin's force across the axis and hands it and a couple to the
+// barrel. The moments of the barrel's loads and P's about the pivot give that force; the force
+// balances give the pivot's and, on P alone, the one at G. The vector before the barrel takes
+// the pivot's force reversed at its end.
+void RockerWithSliderAfterGuide(Group& g) {
+  Vector* table = g.table;
+  HandedOn& handed = g.handed;
+  const int w = g.vecs[0], p = g.vecs[1];
+  const Loads& onP = g.loads[1];
+  const Loads& onW = g.loads[0];
+  const AngleSines ap = AlphaOf(g.trig, table, p), aw = AlphaOf(g.trig, table, w);
+  const Vec2 rodVec = Along(table[p].Value[0], ap), barrelVec = Along(table[w].Value[0], aw);
+  const Vec2 across{-ap.s, ap.c};
+  const Vec2 bodyF = onW.f + onP.f;
+  const Real bodyM = onW.ms + onP.ms + PlaneCross(barrelVec, onP.f);  // about the pivot
+  // From the pivot to A, and its lever along P.
+  const Vec2 reach = barrelVec + rodVec;
+  const Real lever = reach.x * ap.c + reach.y * ap.s;
+  const Real normal = std::fabs(lever) > 1e-6L ? -bodyM / lever : 0;
+  const Vec2 atA{normal * across.x, normal * across.y};  // on P at A, from the input
+  const Vec2 atG = -(onP.f + atA);                       // on P at G, from the barrel
+  const Vec2 pivot = -(bodyF + atA);                     // on the barrel at its start
+  // The couple of the slide on the barrel: the moment of the pin's force about the gland.
+  g.slideCouple[p] = {w, static_cast<double>(PlaneCross(rodVec, atA))};
+  Store(handed.Marks(), table, p, 1, atA);
+  Store(handed.Marks(), table, p, 0, atG);
+  Store(handed.Marks(), table, w, 1, -atG);
+  Store(handed.Marks(), table, w, 0, pivot);
+  Real c, gamma;
+  ClosingVector(-reach.x, -reach.y, c, gamma);
+  const AngleSines gs = AngleSines::Of(gamma);
+  g.components[w][1] = static_cast<double>(-pivot.x * gs.s + pivot.y * gs.c);
+  g.components[w][0] = static_cast<double>(-(pivot.x * gs.c + pivot.y * gs.s));
+  const int before = g.vecs[g.count - 1];
+  if (before != g.vecs[2]) FinishNext(g, before, -pivot, 1);
+  FinishInputAfterRod(g, 2, atA, p, w);
 }
 
 // Vector j of the group, its loads taken: the transverse components its place in the group
@@ -781,7 +835,10 @@ bool GroupStep(Group& g, int j) {
   const Real r = v.Value[0];
   if (g.guideFirst) {
     if (j < g.last) return false;
-    RodAndSliderAfterGuide(g);
+    if (g.type == 1)
+      RockerWithSliderAfterGuide(g);
+    else
+      RodAndSliderAfterGuide(g);
     return true;
   }
   if (j == 0 && std::fabs(r) > 1e-6L) g.components[vn][1] = static_cast<double>(-(l.mb + l.ms) / r);
@@ -844,10 +901,11 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   HandedOn handed(st.ReactionStored);
   for (int i = 0; i < int(plans.size()); ++i) {
     const GroupPlan& p = plans[i];
-    // The input, and the group's links (a rod written after its guide has no link before it
-    // but the slider's vector).
+    // The input, and the group's links: written from the guide on, the rod and the barrel
+    // before it (type 1) or the slider's vector (type 3, where there is one; the guide is the
+    // frame).
     handed.AddMember(p.vecs[p.guideFirst ? p.last : 0], i);
-    if (!p.guideFirst || p.v == 2) handed.AddMember(p.vecs[p.v - 1], i);
+    if (!p.guideFirst || p.v == 2 || p.type == 1) handed.AddMember(p.vecs[p.v - 1], i);
     handed.AddMember(p.vecs[p.v], i);
   }
   // From the last group back to the driver's: each group carries the loads that the
@@ -1012,6 +1070,7 @@ struct GroupRoles {
   int linkCount = 2;                    // 1: a rod whose end slides on its guide
   bool translates[2] = {false, false};  // the link's moments go to its guide
   bool oneLink = false;                 // the two links balance their moments as one
+  bool guideFirst = false;              // type 1 written from its barrel on
   GroupJoint joints[4];
   int jointCount = 4;
   // The layout's vectors, and the place after the group from which the vectors lead back to
@@ -1057,6 +1116,23 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g, con
   std::copy(v, v + n, g.vecs);
   g.shift = layout.shift;
   g.after = type == 3 ? 0 : second + 1;
+  if (layout.guideFirst && type == 1) {
+    // Written from the barrel on: the barrel (place 0) from its pivot to the gland, the vector
+    // of the two unknowns (place 1) from the gland to the pin A on the input (place 2), rigid
+    // with the barrel (its loads move with it), joined to the input at A by a force across the
+    // axis (the rod between, which carries nothing); the input joined at its end to the vector
+    // after it, the barrel at its start to the vector before it.
+    const int barrel = v[0], axis = v[1], in = v[2], next = v[3 % n], before = v[n - 1];
+    g.input = in;
+    g.links[0] = axis;
+    g.links[1] = barrel;
+    g.guideFirst = true;
+    g.joints[0] = {in, 1, next != in && next != axis && next != barrel ? next : 0, 0, 0};
+    g.joints[1] = {axis, 1, in, 0, axis};
+    g.joints[2] = {barrel, 1, axis, 0, 0};
+    g.joints[3] = {barrel, 0, before != in ? before : 0, 1, 0};
+    return true;
+  }
   if (layout.guideFirst) {
     // Written from the guide on: the guide (place 0, the frame), the slider's vector when
     // there is one, the rod, and the input after it, joined at its end to the vector after it.
@@ -1192,15 +1268,18 @@ class WholeMechanism {
 
   // The couple of the slide of each rod whose guide turns with it (a type 1 group) from the
   // solved forces: the rod's moment balance about its start, of its loads and of the slide's
-  // force at its end.
+  // force at its end; written from the barrel on, the moment of the pin's force at the end
+  // about the gland.
   void SlideCouples(Dinam& modelLoads, int position, const std::vector<GroupRoles>& groups,
                     const AltReaction (&solved)[kVectorTableSize], EngineState::SlideCouple (&out)[kVectorTableSize]) {
     for (const GroupRoles& g : groups) {
       const int rod = g.links[0];
       if (!g.oneLink || firstEntry_[rod] < 0) continue;
+      // Written from the barrel on, the vector's loads are the barrel's: the rod carries none.
       Real ms = 0;
-      ms += VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[rod], table_,
-                       [&](const PointLoad& p) { ms += PlaneCross(p.at, p.f); });
+      if (!g.guideFirst)
+        ms += VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[rod], table_,
+                         [&](const PointLoad& p) { ms += PlaneCross(p.at, p.f); });
       const Vec2 end = Along(solved[rod].Mag[1], solved[rod].Alpha[1]);
       ms += PlaneCross(Along(table_[rod].Value[0], AlphaOf(ctx_.State().Trig, table_, rod)), end);
       out[rod] = {g.links[1], static_cast<double>(ms)};

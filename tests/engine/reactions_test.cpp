@@ -1863,6 +1863,7 @@ TEST(ReactionCover, EachKindOfContourAndTheComputationAgree) {
       {"type 4 of two vectors", 4, {1, 2}, 0, ReactionCover::NoGroup},
       {"rocker turning with the unknown, type 1", 1, {1, 2, 3, 4}, 3, ReactionCover::Computed},
       {"type 1 without a rocker", 1, {1, 2, 3, 4}, 0, ReactionCover::NoGroup},
+      {"type 1 written from the rocker on", 1, {1, 2, 3, 4}, 1, ReactionCover::Computed},
       {"angle sweep, type 5", 5, {1, 2, 3, 4}, 0, ReactionCover::AngleSweep},
       {"spatial code 11", 11, {1, 2, 3, 4}, 0, ReactionCover::SpatialContour},
       {"spatial RSSR, code 20", 20, {1, 2, 3, 4}, 0, ReactionCover::SpatialContour},
@@ -2042,37 +2043,76 @@ TEST(Reactions, SixBarsWithTheirSecondLoopWrittenBackwardsCarryTheDyadsLoads) {
 // carrying a mass and a resisting moment; the frame 4 back to O_A. The slide takes a force
 // across the rod and a couple. Listed from either ground pivot, both methods give every joint
 // force of the textbook: crank, rod and barrel each balancing their own loads.
+// Written backwards, the loop is the frame 11 (O_A->O_B), the barrel 12 (O_B->G), the axis 13
+// (G->A, length and angle unknown) and the crank 14 (A->O_A). A load on 13 stands at a fixed
+// distance from G: it moves with the barrel and is the barrel's (a block of 0.5 kg 0.03 m along
+// the axis from G); no vector moves with the rod, which carries nothing, so the push acts on
+// the crank's pin.
 TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
-  const std::pair<std::vector<int>, const char*> listings[] = {{{1, 2, 3, 4}, "1 2 3 4 from O_A"},
-                                                               {{4, 1, 2, 3}, "4 1 2 3 from O_B"}};
+  struct Direction {
+    int crank, axis, barrel, frame;
+    bool backwards;
+  };
+  const Direction forward{1, 2, 3, 4, false}, backwards{14, 13, 12, 11, true};
+  struct Listing {
+    Direction d;
+    std::vector<int> list;
+    const char* name;
+  };
+  const Listing listings[] = {{forward, {1, 2, 3, 4}, "1 2 3 4 from O_A"},
+                              {forward, {4, 1, 2, 3}, "4 1 2 3 from O_B"},
+                              {backwards, {11, 12, 13, 14}, "11 12 13 14 from O_A"},
+                              {backwards, {12, 13, 14, 11}, "12 13 14 11 from O_B"},
+                              {backwards, {13, 14, 11, 12}, "13 14 11 12 from G, placed by nothing"}};
+  // A centre at (radius, angle) from a vector's start of length `length`, seen from its end
+  // along the reversed vector.
+  const auto reversed = [](double length, double radius, double angle) {
+    const V2 c = V2{length, 0} - radius * E(angle);
+    return std::pair{std::hypot(c.x, c.y), std::atan2(c.y, c.x)};
+  };
   for (double bend : {0.0, 0.3}) {
-    for (const auto& [list, name] : listings) {
-      SCOPED_TRACE(std::string(name) + ", barrel bent by " + std::to_string(bend));
+    for (const Listing& k : listings) {
+      const Direction& dir = k.d;
+      SCOPED_TRACE(std::string(k.name) + ", barrel bent by " + std::to_string(bend));
       Rig rig;
       rig.ctx->Settings.GravityAxis = -2;
-      CONTUR& c = rig.AddContour(1, list, 1);
+      CONTUR& c = rig.AddContour(1, k.list, 1);
       const double a = 0.1, barrel = 0.2;
       const V2 OB{0.45, 0.1};
-      c.Start[0] = list[0] == 4 ? OB.x : 0, c.Start[1] = list[0] == 4 ? OB.y : 0;
-      c.UnknownVector[0] = 2, c.UnknownKind[0] = 0;
-      c.UnknownVector[1] = 2, c.UnknownKind[1] = 1;
+      const bool fromOB = k.list[0] == (dir.backwards ? dir.barrel : dir.frame);
+      c.Start[0] = fromOB ? OB.x : 0, c.Start[1] = fromOB ? OB.y : 0;
+      c.UnknownVector[0] = dir.axis, c.UnknownKind[0] = 0;
+      c.UnknownVector[1] = dir.axis, c.UnknownKind[1] = 1;
+      if (k.list[0] == dir.axis) {
+        // From G, the start of its own axis vector: nothing places the loop.
+        c.StartMode = 1, c.StartVector = dir.barrel;
+        EXPECT_TRUE(UnplacedStartContours(rig.contourCount, rig.order.data(), rig.contours.data()).test(1));
+        continue;
+      }
+      rig.ctx->Settings.GravityAxis = -2;
       UseCrankAsCoordinate(rig);
-      rig.table[3].LinkSource[1] = 2;
-      rig.table[3].LinkSourceParam[1] = 1;
-      rig.table[3].LinkType[1] = LinkPlus;
-      rig.table[3].LinkCoef[1] = bend;
+      rig.modelLoads->ReducedLoads.Curves[0].YVector = dir.crank;
+      rig.table[dir.barrel].LinkSource[1] = dir.axis;
+      rig.table[dir.barrel].LinkSourceParam[1] = 1;
+      rig.table[dir.barrel].LinkType[1] = LinkPlus;
+      rig.table[dir.barrel].LinkCoef[1] = bend;
       const LinkMass crank{1.0, 0.04, 0.0, 0.001}, rod{2.0, 0.1, 0.0, 0.004}, tube{3.0, 0.08, 0.05, 0.012};
+      const double block = 0.5, blockAt = 0.03;
       const double push = 40.0, resisting = -5.0;
       Dinam& d = *rig.modelLoads;
       d.MomentCount = 1;
       d.Moments[0].FileName[0] = '\0';
-      d.Moments[0].ApplVector = 3;
+      d.Moments[0].ApplVector = dir.barrel;
       d.Moments[0].Curve.CurY = resisting;
       d.ForceCount = 1;
       Force_1& f = d.Forces[0];
       f.FileName[0] = '\0';
-      f.ApplVector = 2, f.DirVector = 2, f.AngleA = kPi, f.PointR = 0, f.PointA = 0;
+      // Along the axis away from G: on the rod at its start A, or on the crank at its start A.
+      f.ApplVector = dir.backwards ? dir.crank : dir.axis, f.DirVector = dir.axis;
+      f.AngleA = dir.backwards ? 0 : kPi, f.PointR = 0, f.PointA = 0;
       f.Curve.CurY = push;
+      ASSERT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::Computed);
+      const double turn = dir.backwards ? kPi : 0;
       CrankLaw law;
       for (int pos = 0; pos < kReactionPositions; ++pos) {
         const double t = ReactionTime(pos);
@@ -2094,13 +2134,21 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
         const double Ld = -Dot(u, A.v) + psid * across;
         const double psidd = (-Dot(n, A.a) - 2 * Ld * psid + psid * psid * across) / (L + barrel * std::cos(bend));
         const double Ldd = -Dot(u, A.a) + (L + barrel * std::cos(bend)) * psid * psid + psidd * across;
-        rig.SetPlanar(1, a, ph, w, e);
-        rig.SetPlanar(2, L, psi, psid, psidd, Ld, Ldd);
-        rig.SetPlanar(3, barrel, psi + bend, psid, psidd);
-        rig.SetPlanar(4, std::hypot(OB.x, OB.y), std::atan2(-OB.y, -OB.x), 0, 0);
-        rig.SetMass(1, crank.m, crank.radius, crank.offset, crank.j);
-        rig.SetMass(2, rod.m, rod.radius, rod.offset, rod.j);
-        rig.SetMass(3, tube.m, tube.radius, tube.offset, tube.j);
+        rig.SetPlanar(dir.crank, a, ph + turn, w, e);
+        rig.SetPlanar(dir.axis, L, psi + turn, psid, psidd, Ld, Ldd);
+        rig.SetPlanar(dir.barrel, barrel, psi + bend + turn, psid, psidd);
+        rig.SetPlanar(dir.frame, std::hypot(OB.x, OB.y), std::atan2(-OB.y, -OB.x) + turn, 0, 0);
+        if (dir.backwards) {
+          const auto [r1, a1] = reversed(a, crank.radius, crank.offset);
+          const auto [r3, a3] = reversed(barrel, tube.radius, tube.offset);
+          rig.SetMass(dir.crank, crank.m, r1, a1, crank.j);
+          rig.SetMass(dir.barrel, tube.m, r3, a3, tube.j);
+          rig.SetMass(dir.axis, block, blockAt, 0, 0);
+        } else {
+          rig.SetMass(dir.crank, crank.m, crank.radius, crank.offset, crank.j);
+          rig.SetMass(dir.axis, rod.m, rod.radius, rod.offset, rod.j);
+          rig.SetMass(dir.barrel, tube.m, tube.radius, tube.offset, tube.j);
+        }
         ReduceAndReact(rig, pos);
 
         // The textbook: crank, rod and barrel, moments about the origin.
@@ -2109,13 +2157,22 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
         const V2 alongRod = A.p + L * u;
         ASSERT_NEAR(alongRod.x, G.p.x, 1e-12);
         ASSERT_NEAR(alongRod.y, G.p.y, 1e-12);
-        const LinkLoad l1 =
+        LinkLoad l1 =
             Inertial(OnLink(fixture::Motion{}, crank.radius, ph, crank.offset, w, e), crank.m, crank.j, e, V2{0, 0});
-        LinkLoad lr = Inertial(OnLink(A, rod.radius, psi, rod.offset, psid, psidd), rod.m, rod.j, psidd, V2{0, 0});
-        lr.Add(push * E(psi + kPi), A.p, V2{0, 0});
+        LinkLoad lr;
         LinkLoad lb =
             Inertial(OnLink(G, tube.radius, psi + bend, tube.offset, psid, psidd), tube.m, tube.j, psidd, V2{0, 0});
         lb.m += resisting;
+        // The block on the axis moves with the gland, turned to the axis toward A.
+        const LinkLoad blockLoad = Inertial(OnLink(G, blockAt, psi + kPi, 0, psid, psidd), block, 0, psidd, V2{0, 0});
+        if (dir.backwards) {
+          l1.Add(push * E(psi + kPi), A.p, V2{0, 0});
+          lb.f = lb.f + blockLoad.f;
+          lb.m += blockLoad.m;
+        } else {
+          lr = Inertial(OnLink(A, rod.radius, psi, rod.offset, psid, psidd), rod.m, rod.j, psidd, V2{0, 0});
+          lr.Add(push * E(psi + kPi), A.p, V2{0, 0});
+        }
         // Unknowns: oa.x oa.y (frame on crank), ra.x ra.y (crank on rod), N (rod on barrel across
         // the axis, at G), C (couple of the rod on the barrel), ob.x ob.y (frame on barrel), torque.
         std::vector<double> m(81, 0.0), r(9, 0.0);
@@ -2134,21 +2191,24 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
         row(8, {{4, Cross(G.p, n)}, {5, 1}, {6, -OB.y}, {7, OB.x}}, -lb.m);
         const std::vector<double> x = SolveLinear(m, r);
         const V2 roa{x[0], x[1]}, ra{x[2], x[3]}, slide = x[4] * n, rob{x[6], x[7]};
+        const int atStart = dir.backwards ? 1 : 0, atEnd = 1 - atStart;
         for (Method mt : kMethods) {
-          ExpectForce(rig, mt, 1, 0, roa, "crank at O_A", pos);
-          ExpectForce(rig, mt, 1, 1, -ra, "crank at A", pos);
-          ExpectForce(rig, mt, 2, 0, ra, "rod at A", pos);
-          ExpectForce(rig, mt, 2, 1, -slide, "rod in the gland", pos);
-          ExpectForce(rig, mt, 3, 0, slide, "barrel at the gland", pos);
-          ExpectForce(rig, mt, 3, 1, rob, "barrel at O_B", pos);
-          ExpectForce(rig, mt, 4, 0, -rob, "frame at O_B", pos);
-          ExpectForce(rig, mt, 4, 1, -roa, "frame at O_A", pos);
+          ExpectForce(rig, mt, dir.crank, atStart, roa, "crank at O_A", pos);
+          ExpectForce(rig, mt, dir.crank, atEnd, -ra, "crank at A", pos);
+          ExpectForce(rig, mt, dir.axis, atStart, ra, "rod at A", pos);
+          // Written backwards, the axis vector carries the block at G besides the rod.
+          const V2 atG = dir.backwards ? -(blockLoad.f + ra) : -slide;
+          ExpectForce(rig, mt, dir.axis, atEnd, atG, "the axis at the gland", pos);
+          ExpectForce(rig, mt, dir.barrel, atStart, -atG, "barrel at the gland", pos);
+          ExpectForce(rig, mt, dir.barrel, atEnd, rob, "barrel at O_B", pos);
+          ExpectForce(rig, mt, dir.frame, atStart, -rob, "frame at O_B", pos);
+          ExpectForce(rig, mt, dir.frame, atEnd, -roa, "frame at O_A", pos);
         }
         for (const EngineState::SlideCouple* couples :
              {rig.ctx->State().SlideCouples, rig.ctx->State().AltSlideCouples}) {
-          EXPECT_EQ(couples[2].guide, 3) << "position " << pos;
-          EXPECT_NEAR(couples[2].value, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "couple at " << pos;
-          EXPECT_EQ(couples[3].guide, 0) << "position " << pos;
+          EXPECT_EQ(couples[dir.axis].guide, dir.barrel) << "position " << pos;
+          EXPECT_NEAR(couples[dir.axis].value, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "couple at " << pos;
+          EXPECT_EQ(couples[dir.barrel].guide, 0) << "position " << pos;
         }
         const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / w;
         EXPECT_NEAR(balancing, x[8], 1e-8 * (std::fabs(x[8]) + 1)) << "position " << pos;
