@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/solve_context.h"
@@ -173,6 +174,13 @@ struct FourBarSample {
     return m;
   }
 };
+
+// A point at (radius, angle) from the start of a vector of length `length` along it, seen
+// from its end along the vector turned round: the radius and angle there.
+inline std::pair<double, double> SeenFromTheEnd(double length, double radius, double angle) {
+  const double x = length - radius * std::cos(angle), y = -radius * std::sin(angle);
+  return {std::hypot(x, y), std::atan2(y, x)};
+}
 
 // Difference of two angles reduced to (-pi, pi].
 inline double AngleDiff(double a, double b) { return std::remainder(a - b, kTwoPi); }

@@ -48,6 +48,7 @@
 
 namespace fs = std::filesystem;
 using enginetest::ExampleFolder;
+using enginetest::SeenFromTheEnd;
 
 namespace {
 
@@ -331,13 +332,6 @@ namespace {
 struct JointForces {
   std::vector<std::array<std::array<std::pair<double, double>, 2>, 5>> groups, whole;
 };
-
-// A centre (radius, angle) from a vector's start of length `length`, seen from its end along
-// the vector turned round.
-std::pair<double, double> SeenFromTheEnd(double length, double radius, double angle) {
-  const double x = length - radius * std::cos(angle), y = -radius * std::sin(angle);
-  return {std::hypot(x, y), std::atan2(y, x)};
-}
 
 // Opens the example, loads it and, `backwards`, writes its loop the other way round: 4 3 2 1,
 // each vector turned round (its angle and the crank's driven angle half a turn on, its

@@ -17,6 +17,7 @@
 #include "model/contour_start.h"
 #include "tests/support/temp_folder.h"
 
+using enginetest::SeenFromTheEnd;
 using fixture::CrankLaw;
 using fixture::CrankSlider;
 using fixture::Cross;
@@ -289,17 +290,12 @@ TEST(Reactions, FourBarWrittenFromTheFrameMatchesTheTextbookSolution) {
   std::copy(std::begin(list), std::end(list), c.Vectors);
   c.UnknownVector[0] = 3, c.UnknownVector[1] = 2;
   rig.ctx->State().DrivenVectors.set(1);
-  // A point at (radius, angle) from a vector's start of length `length`, seen from its end.
-  const auto reversed = [](double length, double radius, double angle) {
-    const V2 p = V2{length, 0} - radius * E(angle);
-    return std::pair{std::hypot(p.x, p.y), std::atan2(p.y, p.x)};
-  };
   Dinam& d = *rig.modelLoads;
   FourBar fb;
   const double len[4] = {fb.a, fb.b, fb.c, fb.d};
   for (int f = 0; f < 2; ++f) {
     Force_1& force = d.Forces[f];
-    const auto [r, a] = reversed(force.ApplVector == 2 ? fb.b : fb.c, force.PointR, force.PointA);
+    const auto [r, a] = SeenFromTheEnd(force.ApplVector == 2 ? fb.b : fb.c, force.PointR, force.PointA);
     force.PointR = r;
     force.PointA = a;
   }
@@ -308,7 +304,7 @@ TEST(Reactions, FourBarWrittenFromTheFrameMatchesTheTextbookSolution) {
     fb.At(ReactionTime(pos));
     for (int i = 0; i < 4; ++i) rig.SetPlanar(i + 1, len[i], fb.th[i] + kPi, fb.w[i], fb.e[i]);
     for (int i = 0; i < 3; ++i) {
-      const auto [r, a] = reversed(len[i], fb.mass[i].radius, fb.mass[i].offset);
+      const auto [r, a] = SeenFromTheEnd(len[i], fb.mass[i].radius, fb.mass[i].offset);
       rig.SetMass(i + 1, fb.mass[i].m, r, a, fb.mass[i].j);
     }
     ReduceAndReact(rig, pos);
@@ -1705,12 +1701,6 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
       {backwards, {13, 14, 11, 12}, 12, "13 14 11 12 from B, the end of its own guide"},
       {backwards, {14, 11, 12, 13}, 13, "14 11 12 13 from A, the end of its own rod"},
   };
-  // A centre at (radius, angle) from a vector's start of length `length`, as seen from its end
-  // along the reversed vector.
-  const auto reversed = [](double length, double radius, double angle) {
-    const V2 c = V2{length, 0} - radius * E(angle);
-    return std::pair{std::hypot(c.x, c.y), std::atan2(c.y, c.x)};
-  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     const Direction& dir = k.d;
@@ -1747,8 +1737,8 @@ TEST(Reactions, CrankSliderWithTheOffsetInTheFrameMatchesTheTextbookHoweverListe
       if (dir.backwards) {
         rig.SetPlanar(dir.guide, cs.x, 0, 0, 0, cs.xd, cs.xdd);
         rig.SetPlanar(dir.offset, cs.off, kHalfPi, 0, 0);
-        const auto [r1, a1] = reversed(cs.a, cs.mass[0].radius, cs.mass[0].offset);
-        const auto [r2, a2] = reversed(cs.b, cs.mass[1].radius, cs.mass[1].offset);
+        const auto [r1, a1] = SeenFromTheEnd(cs.a, cs.mass[0].radius, cs.mass[0].offset);
+        const auto [r2, a2] = SeenFromTheEnd(cs.b, cs.mass[1].radius, cs.mass[1].offset);
         rig.SetMass(dir.crank, cs.mass[0].m, r1, a1, cs.mass[0].j);
         rig.SetMass(dir.rod, cs.mass[1].m, r2, a2, cs.mass[1].j);
       } else {
@@ -2064,12 +2054,6 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
                               {backwards, {11, 12, 13, 14}, "11 12 13 14 from O_A"},
                               {backwards, {12, 13, 14, 11}, "12 13 14 11 from O_B"},
                               {backwards, {13, 14, 11, 12}, "13 14 11 12 from G, placed by nothing"}};
-  // A centre at (radius, angle) from a vector's start of length `length`, seen from its end
-  // along the reversed vector.
-  const auto reversed = [](double length, double radius, double angle) {
-    const V2 c = V2{length, 0} - radius * E(angle);
-    return std::pair{std::hypot(c.x, c.y), std::atan2(c.y, c.x)};
-  };
   for (double bend : {0.0, 0.3}) {
     for (const Listing& k : listings) {
       const Direction& dir = k.d;
@@ -2139,8 +2123,8 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
         rig.SetPlanar(dir.barrel, barrel, psi + bend + turn, psid, psidd);
         rig.SetPlanar(dir.frame, std::hypot(OB.x, OB.y), std::atan2(-OB.y, -OB.x) + turn, 0, 0);
         if (dir.backwards) {
-          const auto [r1, a1] = reversed(a, crank.radius, crank.offset);
-          const auto [r3, a3] = reversed(barrel, tube.radius, tube.offset);
+          const auto [r1, a1] = SeenFromTheEnd(a, crank.radius, crank.offset);
+          const auto [r3, a3] = SeenFromTheEnd(barrel, tube.radius, tube.offset);
           rig.SetMass(dir.crank, crank.m, r1, a1, crank.j);
           rig.SetMass(dir.barrel, tube.m, r3, a3, tube.j);
           rig.SetMass(dir.axis, block, blockAt, 0, 0);
