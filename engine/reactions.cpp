@@ -1127,6 +1127,7 @@ bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g, con
     g.links[0] = axis;
     g.links[1] = barrel;
     g.guideFirst = true;
+    g.after = 0;
     g.joints[0] = {in, 1, next != in && next != axis && next != barrel ? next : 0, 0, 0};
     g.joints[1] = {axis, 1, in, 0, axis};
     g.joints[2] = {barrel, 1, axis, 0, 0};
