@@ -10,7 +10,9 @@
 
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
+#include "engine/mechanism_reading.h"
 #include "engine/point_motion.h"
+#include "engine/reaction_loads.h"
 #include "engine/solve_context.h"
 #include "engine/trig_math.h"
 #include "engine/vector_links.h"
@@ -20,152 +22,19 @@
 #include "model/pi.h"
 #include "texts/lang_text.h"
 
+using reaction_detail::Along;
+using reaction_detail::AlphaOf;
+using reaction_detail::BalancingMoment;
+using reaction_detail::ClosingVector;
+using reaction_detail::LengthsAtAngles;
+using reaction_detail::PlaneCross;
+using reaction_detail::PointLoad;
+using reaction_detail::Store;
+using reaction_detail::Stored;
+using reaction_detail::Vec2;
+using reaction_detail::VisitLoads;
+
 namespace {
-
-struct Vec2 {
-  Real x = 0, y = 0;
-};
-Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 operator-(Vec2 a) { return {-a.x, -a.y}; }
-Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Real PlaneCross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-
-// The walk of the reactions is planar: points on a vector take no beta.
-const AngleSines kPlanarBeta{0, 0, 1};
-Vec2 Along(Real length, const AngleSines& a) { return {length * a.c, length * a.s}; }
-Vec2 Along(Real length, Real angle) { return Along(length, AngleSines::Of(angle)); }
-
-// Alpha of vector v with its sine and cosine, from the run's cache.
-AngleSines AlphaOf(VectorTrig& trig, const Vector* table, int v) {
-  return AngleSines::Of(v, 1, table[v].Value[1], &trig);
-}
-
-// Length and angle of the vector that closes a sum (x, y), the one-vector closure rule of
-// the planar solvers: the length is never negative.
-void ClosingVector(Real x, Real y, Real& length, Real& angle) {
-  if (std::fabs(x) > 1e-7L * std::fabs(y)) {
-    const Real g = std::fabs(std::atan(double(y / x)));
-    if (x > 0)
-      angle = y > 0 ? g - kPi : kPi - g;
-    else
-      angle = y > 0 ? -g : g;
-    length = std::sqrt(x * x + y * y);
-  } else if (y >= 0) {
-    length = y;
-    angle = -kHalfPi;
-  } else {
-    length = -y;
-    angle = kHalfPi;
-  }
-}
-
-// Lengths x, y along the directions a1, a2 with x e(a1) + y e(a2) + s = 0. Parallel
-// directions cannot split s: the whole component along a2 goes to x (as the two-length
-// contour solver does) and y is 0.
-void LengthsAtAngles(Vec2 s, Real a1, Real a2, Real& x, Real& y) {
-  const AngleSines t2 = AngleSines::Of(a2);
-  const Real p = s.x * t2.c + s.y * t2.s;
-  const Real q = -s.x * t2.s + s.y * t2.c;
-  const AngleSines delta = AngleSines::Of(a2 - a1);
-  if (std::fabs(delta.s) <= 1e-5L) {
-    x = -p;
-    y = 0;
-  } else if (std::fabs(q) < 1e-5L * std::fabs(p)) {
-    x = 0;
-    y = -p;
-  } else {
-    x = q / delta.s;
-    y = -p - x * delta.c;
-  }
-}
-
-// Stores a force as magnitude and direction at joint `end` (0 start, 1 end) of a vector.
-void StoreForce(double mag[2], double alpha[2], int end, Vec2 f) {
-  Real length, angle;
-  ClosingVector(f.x, f.y, length, angle);
-  mag[end] = static_cast<double>(length);
-  alpha[end] = static_cast<double>(length > 0 ? angle + kPi : angle);
-}
-
-// Stores the force on end `end` of vector vn and marks the entry in `stored` (the run's
-// ReactionStored) as computed by this call.
-void Store(bool (*stored)[2], Vector* table, int vn, int end, Vec2 f) {
-  double mag[2] = {table[vn].LoadMag[0], table[vn].LoadMag[1]};
-  double alpha[2] = {table[vn].LoadAlpha[0], table[vn].LoadAlpha[1]};
-  StoreForce(mag, alpha, end, f);
-  table[vn].LoadMag[end] = mag[end];
-  table[vn].LoadAlpha[end] = alpha[end];
-  stored[vn][end] = true;
-}
-
-Vec2 Stored(const Vector* table, int vn, int end) { return Along(table[vn].LoadMag[end], table[vn].LoadAlpha[end]); }
-
-// Balancing moment on a vector that is the alpha coordinate of a reduced-loads curve:
-// -(Sum1 + Sum3) / w, or 0 when the vector stands still (|w| <= 1e-6).
-Real BalancingMoment(const Dinam& modelLoads, int vn, Real w) {
-  const Pr_n_i& set = modelLoads.ReducedLoads;
-  const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
-  for (int k = 0; k < curves; ++k) {
-    if (set.Curves[k].YVector == vn && set.Curves[k].YComponent == 1) {
-      if (std::fabs(w) <= 1e-6L) return 0;
-      return -(static_cast<Real>(set.Sum1) + set.Sum3) / w;
-    }
-  }
-  return 0;
-}
-
-// One applied load of a vector: force f at the point (x, y) relative to the vector's start.
-struct PointLoad {
-  Vec2 f, at;
-};
-
-// Visits the inertia forces with weights of the centres of mass (masses above 1e-6 kg) and
-// the applied forces (from 1e-5 N in magnitude) of the vector of entry e of a planar walk;
-// returns the moment acting on the vector: its inertia moment and the applied moments above
-// 1e-5 N*m in magnitude.
-template <class Visit>
-Real VisitLoads(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, int e, Vector* table,
-                Visit visit) {
-  const int vn = walk.Entries()[e].vector;
-  const Vector& v = table[vn];
-  const Real alpha = v.Value[1];
-  const int centres = std::clamp<int>(v.MassProps.CentreCount, 0, 2);
-  for (int k = 0; k < centres; ++k) {
-    const Real m = v.MassProps.Masses[k];
-    if (m <= 1e-6L) continue;
-    const Real r = v.MassProps.Radius[k];
-    const AngleSines a = AngleSines::Of(alpha + v.MassProps.Angle1[k]);
-    const PointMotion c = walk.PointOnVector(e, r, a, kPlanarBeta);
-    visit(PointLoad{{-m * c.a[0], -m * (c.a[1] + kGravityAcceleration)}, {r * a.c, r * a.s}});
-  }
-  const int forceCount = ClampCount(modelLoads.ForceCount, kLoadRecordCount);
-  for (int k = 0; k < forceCount; ++k) {
-    Force_1& fo = modelLoads.Forces[k];
-    if (fo.ApplVector != vn) continue;
-    const Real value = ctx.ReadLoad(fo, position);
-    if (std::fabs(value) < 1e-5L) continue;
-    Real d = fo.AngleA;
-    const int dn = fo.DirVector;
-    if (IsModelVector(dn)) {
-      d += table[dn].Value[1];
-      if (table[dn].Value[0] < 0) d += kPi;
-    }
-    Real pa = alpha + fo.PointA;
-    if (v.Value[0] < 0) pa += kPi;
-    const Real pr = fo.PointR;
-    const AngleSines at = AngleSines::Of(pa);
-    visit(PointLoad{Along(value, d), {pr * at.c, pr * at.s}});
-  }
-  Real moment = -static_cast<Real>(v.MassProps.Inertia[2]) * v.Accel[1];
-  const int momentCount = ClampCount(modelLoads.MomentCount, kLoadRecordCount);
-  for (int k = 0; k < momentCount; ++k) {
-    Moment& mo = modelLoads.Moments[k];
-    if (mo.ApplVector != vn) continue;
-    const Real value = ctx.ReadLoad(mo, position);
-    if (std::fabs(value) > 1e-5L) moment += value;
-  }
-  return moment;
-}
 
 // Load sums of a vector for the group method.
 struct Loads {
@@ -868,6 +737,55 @@ bool GroupStep(Group& g, int j) {
 
 }  // namespace
 
+namespace {
+
+// The entries of the bodies and the frame from the forces the groups put on each body at its
+// points, as the second method has them: the groups reach a body's vectors and the frame's
+// each from its own place in a contour's list, and the shares of a pin where vectors of one
+// body meet, or of the frame, would follow the listing. A body some of whose entries the
+// groups did not compute keeps them as they are.
+void EntriesOfTheGroups(SolveContext& ctx, Dinam& modelLoads, int position, int contourCount,
+                        const int32_t* contourOrder, const CONTUR* contours, Vector* table, const ContourWalk& walk) {
+  EngineState& st = ctx.State();
+  const MechanismReading m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
+  if (m.bodies.size() < 2) return;
+  std::vector<Vec2> entry(2 * kVectorTableSize);
+  std::vector<char> stored(2 * kVectorTableSize, 0);
+  std::vector<char> whole(m.bodies.size(), 1);
+  std::vector<std::vector<Vec2>> atPoints(m.bodies.size(), std::vector<Vec2>(m.pointEnd.size()));
+  for (int v = 1; v < kVectorTableSize; ++v) {
+    const MechanismReading::VectorPart& part = m.parts[std::size_t(v)];
+    if (part.part == MechanismReading::Part::None || part.body < 0) continue;
+    for (int end = 0; end < 2; ++end) {
+      const std::size_t slot = std::size_t(2 * v + end);
+      if (!st.ReactionStored[v][end]) {
+        whole[std::size_t(part.entries)] = 0;
+        continue;
+      }
+      entry[slot] = Stored(table, v, end);
+      stored[slot] = 1;
+      Vec2& at = atPoints[std::size_t(part.entries)][std::size_t(part.point[end])];
+      at = at + entry[slot];
+    }
+  }
+  whole[MechanismReading::kFrame] = 0;
+  ReadingEntries(ctx, modelLoads, position, walk, table, m, contourCount, contourOrder, contours, atPoints, whole,
+                 entry, stored);
+  for (int v = 1; v < kVectorTableSize; ++v) {
+    const MechanismReading::VectorPart& part = m.parts[std::size_t(v)];
+    if (part.part == MechanismReading::Part::None || part.body < 0) continue;
+    for (int end = 0; end < 2; ++end) {
+      const std::size_t slot = std::size_t(2 * v + end);
+      if (stored[slot])
+        Store(st.ReactionStored, table, v, end, entry[slot]);
+      else if (st.ReactionStored[v][end])
+        st.ReactionStored[v][end] = false, table[v].LoadMag[end] = 0, table[v].LoadAlpha[end] = 0;
+    }
+  }
+}
+
+}  // namespace
+
 void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/, Vector* table) {
   EngineState& st = ctx.State();
@@ -935,6 +853,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
     }
   }
   handed.Finish(table);
+  EntriesOfTheGroups(ctx, modelLoads, position, contourCount, contourOrder, contours, table, walk);
 }
 
 // ---- Which reactions are computed ----------------------------------------------------------
@@ -954,26 +873,113 @@ namespace {
 // The cover of contour `number` of a model whose contours with no placed start are
 // `unplaced`: such a contour is never computed, whatever its failure record says at the time
 // (a pass that gives the model's own solution back may have left it as before the solve).
-ReactionCover CoverInModel(const CONTUR& contour, int number, const ContourSet& unplaced, const Vector* table) {
+ReactionCover OwnCover(const CONTUR& contour, int number, const ContourSet& unplaced, const Vector* table) {
   if (number >= 0 && number < kModelContourCount && unplaced.test(std::size_t(number)))
     return ReactionCover::StartNotPlaced;
   return ContourReactionCover(contour, table);
 }
 
+// The covers of the contours of a model. A contour whose reactions are not computed, and that
+// holds a vector no computed contour holds, would change the forces of every contour of the
+// mechanism joined to it (through a vector they share, vectors that turn rigidly with one
+// another, a contour started at the end of a vector of another): those are not computed
+// either, whatever their own cover.
+class ModelCovers {
+ public:
+  ModelCovers(int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table)
+      : table_(table), unplaced_(UnplacedStartContours(contourCount, contourOrder, contours)) {
+    std::vector<int> parent(kModelContourCount);
+    for (int c = 0; c < kModelContourCount; ++c) parent[std::size_t(c)] = c;
+    auto find = [&](int c) {
+      while (parent[std::size_t(c)] != c) c = parent[std::size_t(c)] = parent[std::size_t(parent[std::size_t(c)])];
+      return c;
+    };
+    // The contour that first holds each vector, and the body (through rigid angle links) of it.
+    std::vector<int> holder(kVectorTableSize, -1);
+    auto body = [&](int v) {
+      for (int s = RigidAngleSource(table_[v]), steps = 0; s && steps < kVectorTableSize;
+           s = RigidAngleSource(table_[s]), ++steps)
+        v = s;
+      return v;
+    };
+    auto join = [&](int v, int c) {
+      if (!IsModelVector(v)) return;
+      for (int key : {v, table_ ? body(v) : v}) {
+        int& h = holder[std::size_t(key)];
+        if (h < 0)
+          h = c;
+        else
+          parent[std::size_t(find(h))] = find(c);
+      }
+    };
+    const int n = ClampCount(contourCount, kModelContourCount);
+    std::vector<const CONTUR*> listed;
+    std::vector<int> numbers;
+    for (int ci = 0; ci < n; ++ci) {
+      const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
+      if (!contour) continue;
+      const int number = contourOrder[ci];
+      listed.push_back(contour);
+      numbers.push_back(number);
+      const int count = ClampCount(contour->VectorCount, kContourVectorMax);
+      for (int k = 0; k < count; ++k) join(contour->Vectors[k], number);
+      if (contour->StartMode == 1) join(contour->StartVector, number);
+    }
+    // A contour not computed changes the others' forces where it holds a vector of its own (its
+    // loads, its joints): one whose every vector a computed contour holds (the same loop again)
+    // changes nothing.
+    std::bitset<kVectorTableSize> computedHold;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      own_[std::size_t(numbers[i])] = OwnCover(*listed[i], numbers[i], unplaced_, table_);
+      if (own_[std::size_t(numbers[i])] != ReactionCover::Computed) continue;
+      const int count = ClampCount(listed[i]->VectorCount, kContourVectorMax);
+      for (int k = 0; k < count; ++k)
+        if (IsModelVector(listed[i]->Vectors[k])) computedHold.set(std::size_t(listed[i]->Vectors[k]));
+    }
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (own_[std::size_t(numbers[i])] == ReactionCover::Computed) continue;
+      const int count = ClampCount(listed[i]->VectorCount, kContourVectorMax);
+      for (int k = 0; k < count; ++k)
+        if (IsModelVector(listed[i]->Vectors[k]) && !computedHold.test(std::size_t(listed[i]->Vectors[k])))
+          uncomputed_.set(std::size_t(find(numbers[i])));
+    }
+    for (int c = 0; c < kModelContourCount; ++c)
+      if (uncomputed_.test(std::size_t(find(c)))) joined_.set(std::size_t(c));
+  }
+
+  ReactionCover Of(const CONTUR& contour, int number) const {
+    if (number < 0 || number >= kModelContourCount) return ContourReactionCover(contour, table_);
+    const ReactionCover own = own_[std::size_t(number)];
+    return own == ReactionCover::Computed && joined_.test(std::size_t(number)) ? ReactionCover::JoinedToUncomputed
+                                                                               : own;
+  }
+
+ private:
+  const Vector* table_;
+  ContourSet unplaced_, uncomputed_, joined_;
+  ReactionCover own_[kModelContourCount] = {};
+};
+
 }  // namespace
+
+ReactionCover ModelContourReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                                        const Vector* table, int number) {
+  if (number < 1 || number >= kModelContourCount) return ReactionCover::NoContour;
+  return ModelCovers(contourCount, contourOrder, contours, table).Of(contours[number], number);
+}
 
 ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                                   const Vector* table, int vector) {
   ReactionCover first = ReactionCover::NoContour;
   if (!IsModelVector(vector)) return first;
-  const ContourSet unplaced = UnplacedStartContours(contourCount, contourOrder, contours);
+  const ModelCovers covers(contourCount, contourOrder, contours, table);
   const int n = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < n; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     if (!contour) continue;
     const int count = ClampCount(contour->VectorCount, kContourVectorMax);
     if (std::find(contour->Vectors, contour->Vectors + count, vector) == contour->Vectors + count) continue;
-    const ReactionCover cover = CoverInModel(*contour, contourOrder[ci], unplaced, table);
+    const ReactionCover cover = covers.Of(*contour, contourOrder[ci]);
     if (cover == ReactionCover::Computed) return cover;
     if (first == ReactionCover::NoContour) first = cover;
   }
@@ -981,11 +987,11 @@ ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder,
 }
 
 bool AnyReactionsComputed(int contourCount, const int32_t* contourOrder, const CONTUR* contours, const Vector* table) {
-  const ContourSet unplaced = UnplacedStartContours(contourCount, contourOrder, contours);
+  const ModelCovers covers(contourCount, contourOrder, contours, table);
   const int n = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < n; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
-    if (contour && CoverInModel(*contour, contourOrder[ci], unplaced, table) == ReactionCover::Computed) return true;
+    if (contour && covers.Of(*contour, contourOrder[ci]) == ReactionCover::Computed) return true;
   }
   return false;
 }
@@ -1004,6 +1010,8 @@ int ReactionCoverTextId(ReactionCover cover) {
       return 3803;
     case ReactionCover::StartNotPlaced:
       return 3811;
+    case ReactionCover::JoinedToUncomputed:
+      return 3812;
   }
   return 0;
 }
@@ -1024,12 +1032,12 @@ std::vector<std::string> ReactionCoverNotes(int language, int contourCount, cons
                                             const CONTUR* contours, const Vector* table) {
   // The contours of each reason, in the order the reasons are first met.
   std::vector<std::pair<ReactionCover, std::vector<int>>> groups;
-  const ContourSet unplaced = UnplacedStartContours(contourCount, contourOrder, contours);
+  const ModelCovers covers(contourCount, contourOrder, contours, table);
   const int n = ClampCount(contourCount, kModelContourCount);
   for (int ci = 0; ci < n; ++ci) {
     const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
     if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
-    const ReactionCover cover = CoverInModel(*contour, contourOrder[ci], unplaced, table);
+    const ReactionCover cover = covers.Of(*contour, contourOrder[ci]);
     if (cover == ReactionCover::Computed) continue;
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == cover; });
     if (group == groups.end()) group = groups.insert(groups.end(), {cover, {}});
@@ -1043,462 +1051,4 @@ std::vector<std::string> ReactionCoverNotes(int language, int contourCount, cons
 std::string VectorReactionCoverNote(int language, const std::vector<int>& vectors, ReactionCover cover) {
   if (cover == ReactionCover::Computed || vectors.empty()) return {};
   return NamedNote(language, 3806, 3807, vectors, cover);
-}
-
-namespace {
-
-// ---- Second method: the balances of every member of the mechanism in one system --------
-
-// A joint as the structural group of a contour has it: its unknown force acts on end
-// `onEnd` (0 start, 1 end) of vector `on`, and vector `partner` (0: the frame alone is
-// there) takes it reversed at its end `partnerEnd`. When `across` names a vector, the joint
-// slides along that vector's direction and only the force across it is unknown.
-struct GroupJoint {
-  int on = 0, onEnd = 0, partner = 0, partnerEnd = 0, across = 0;
-};
-
-// A contour read as the group method reads it by its type code: the input link (the first
-// vector, whose driving moment is unknown), the group's two links and the four joints
-// around them. Type 1: a rod pinned at the input's end and sliding in the guide that turns
-// with it (the slide's couple acts between the two, so they balance their moments together);
-// type 2: two sliders, each taking only the force across it at its outer joint;
-// type 3: a rod and a slider on the guide that follows them; type 4: a dyad. The vectors
-// after the group are the frame.
-struct GroupRoles {
-  int input = 0;
-  int links[2] = {0, 0};
-  int linkCount = 2;                    // 1: a rod whose end slides on its guide
-  bool translates[2] = {false, false};  // the link's moments go to its guide
-  bool oneLink = false;                 // the two links balance their moments as one
-  bool guideFirst = false;              // type 1 written from its barrel on
-  GroupJoint joints[4];
-  int jointCount = 4;
-  // The layout's vectors, and the place after the group from which the vectors lead back to
-  // the input (0: the group ends at its guide, and the vectors after it are the frame).
-  int count = 0;
-  int vecs[kContourVectorMax];
-  int shift = 0;  // the layout's turn of the contour's list
-  int after = 0;
-};
-
-// The roles of a loop written from the frame (DriverAfterGroup): the driving link after the
-// group is the input, joined at its start to the group and at its end to the frame vector
-// before the group, which is no member (the frame).
-void MakeDriverTheInput(GroupRoles& g) {
-  const int base = g.vecs[0], driver = g.vecs[g.count - 1];
-  g.input = driver;
-  g.joints[0] = {driver, 1, base, 0, 0};
-  g.after = 0;
-}
-
-// The roles of a contour; false when the group method finds no group in it (another type
-// code, a vector outside the table, too few vectors, no rocker turning with the unknown).
-bool GroupRolesOf(const CONTUR& contour, const Vector* table, GroupRoles& g, const MovingAngles& moving) {
-  GroupLayout layout;
-  if (!GroupLayoutOf(contour, table, layout, &moving)) return false;
-  const int n = layout.count, type = contour.TypeCode;
-  const int* v = layout.vecs;
-  const int second = 2;  // place of the group's second link
-  const int input = v[0], first = v[second - 1], link = v[second], last = v[n - 1];
-  g.input = input;
-  g.links[0] = first;
-  g.links[1] = link;
-  g.translates[0] = type == 2;
-  g.translates[1] = type == 2 || type == 3;
-  g.oneLink = type == 1;
-  g.joints[0] = {input, 0, last != input && last != link ? last : 0, 1, 0};
-  // Type 1: the rod (the first link) is pinned at its start and slides in the guide (the
-  // second) at its end; type 2: the first slider takes only the force across it at its start.
-  g.joints[1] = {first, 0, input, 1, type == 2 ? first : 0};
-  g.joints[2] = {link, 0, first, 1, type == 1 ? first : 0};
-  g.joints[3] = {link, 1, second + 1 < n ? v[second + 1] : 0, 0, type == 2 ? link : type == 3 ? v[3] : 0};
-  g.count = n;
-  std::copy(v, v + n, g.vecs);
-  g.shift = layout.shift;
-  g.after = type == 3 ? 0 : second + 1;
-  if (layout.guideFirst && type == 1) {
-    // Written from the barrel on: the barrel (place 0) from its pivot to the gland, the vector
-    // of the two unknowns (place 1) from the gland to the pin A on the input (place 2), rigid
-    // with the barrel (its loads move with it), joined to the input at A by a force across the
-    // axis (the rod between, which carries nothing); the input joined at its end to the vector
-    // after it, the barrel at its start to the vector before it.
-    const int barrel = v[0], axis = v[1], in = v[2], next = v[3 % n], before = v[n - 1];
-    g.input = in;
-    g.links[0] = axis;
-    g.links[1] = barrel;
-    g.guideFirst = true;
-    g.after = 0;
-    g.joints[0] = {in, 1, next != in && next != axis && next != barrel ? next : 0, 0, 0};
-    g.joints[1] = {axis, 1, in, 0, axis};
-    g.joints[2] = {barrel, 1, axis, 0, 0};
-    g.joints[3] = {barrel, 0, before != in ? before : 0, 1, 0};
-    return true;
-  }
-  if (layout.guideFirst) {
-    // Written from the guide on: the guide (place 0, the frame), the slider's vector when
-    // there is one, the rod, and the input after it, joined at its end to the vector after it.
-    const int rp = layout.sliderVector ? 2 : 1, rod = v[rp], slider = layout.sliderVector ? v[1] : 0;
-    const int in = v[rp + 1], next = v[(rp + 2) % n];
-    g.input = in;
-    g.links[0] = rod;
-    g.links[1] = slider;
-    g.translates[0] = false;
-    g.joints[0] = {in, 1, next != in && next != rod && next != slider ? next : 0, 0, 0};
-    g.joints[1] = {rod, 1, in, 0, 0};
-    if (slider) {
-      g.joints[2] = {slider, 1, rod, 0, 0};
-      g.joints[3] = {slider, 0, v[0], 1, v[0]};
-    } else {
-      g.linkCount = 1;
-      g.joints[2] = {rod, 0, v[0], 1, v[0]};
-      g.jointCount = 3;
-    }
-    return true;
-  }
-  if (type == 3 && !layout.sliderVector) {
-    // The rod's end slides on the guide (place 2), which is the frame: no slider member.
-    const int guide = v[2];
-    g.linkCount = 1;
-    g.translates[0] = false;
-    g.joints[0] = {input, 0, last != input && last != first ? last : 0, 1, 0};
-    g.joints[2] = {first, 1, guide, 0, guide};
-    g.jointCount = 3;
-  }
-  return true;
-}
-
-// A pivot at or below this, in rows scaled to a largest coefficient of 1, makes the system
-// singular. A pivot is about the sine of the angle by which a group misses its dead centre
-// (0.2 and more in an ordinary linkage); at a dead centre the position solver leaves that
-// sine at 0 or at the rounding of its angles (some 1e-8), which must not pass for a position.
-constexpr Real kSingularPivot = 1e-7L;
-
-// Solves the n x n system a x = b (row-major) by Gaussian elimination with partial
-// pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when
-// the system is singular or its solution is not finite.
-bool SolveLinearSystem(std::vector<Real>& a, std::vector<Real>& b, int n) {
-  for (int r = 0; r < n; ++r) {
-    Real big = 0;
-    for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[r * n + c]));
-    if (!(big > 0)) return false;
-    for (int c = 0; c < n; ++c) a[r * n + c] /= big;
-    b[r] /= big;
-  }
-  for (int c = 0; c < n; ++c) {
-    int pivot = c;
-    for (int r = c + 1; r < n; ++r)
-      if (std::fabs(a[r * n + c]) > std::fabs(a[pivot * n + c])) pivot = r;
-    if (!(std::fabs(a[pivot * n + c]) > kSingularPivot)) return false;
-    if (pivot != c) {
-      for (int k = c; k < n; ++k) std::swap(a[c * n + k], a[pivot * n + k]);
-      std::swap(b[c], b[pivot]);
-    }
-    for (int r = c + 1; r < n; ++r) {
-      const Real f = a[r * n + c] / a[c * n + c];
-      if (f == 0) continue;  // the systems are sparse
-      for (int k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
-      b[r] -= f * b[c];
-    }
-  }
-  for (int r = n - 1; r >= 0; --r) {
-    Real s = b[r];
-    for (int k = r + 1; k < n; ++k) s -= a[r * n + k] * b[k];
-    b[r] = s / a[r * n + r];
-    if (!std::isfinite(b[r])) return false;
-  }
-  return true;
-}
-
-// The kinetostatics of the whole mechanism at one position. Every vector that is an input
-// or a link of a group is a member: it balances its own forces, and the members that turn
-// together (a type 1 group's two links, a vector whose alpha follows another member's
-// rigidly) balance their moments as one body. A body's moment balance is left out where
-// the driving moment of an input is unknown or a guide takes the moments of a slider. The
-// unknowns are the forces of the joints, a joint met in several contours counted once.
-class WholeMechanism {
- public:
-  WholeMechanism(SolveContext& ctx, const ContourWalk& walk, Vector* table)
-      : ctx_(ctx), walk_(walk), table_(table), memberOf_(kVectorTableSize, -1), firstEntry_(kVectorTableSize, -1) {
-    const auto& entries = walk.Entries();
-    for (int e = 0; e < int(entries.size()); ++e)
-      if (firstEntry_[entries[e].vector] < 0) firstEntry_[entries[e].vector] = e;
-  }
-
-  void AddGroups(std::vector<GroupRoles> groups) {
-    std::vector<int> earliest(kVectorTableSize, kNoGroup);
-    for (int gi = 0; gi < int(groups.size()); ++gi) {
-      const GroupRoles& g = groups[gi];
-      Member(g.input).input = true;
-      earliest[g.input] = std::min(earliest[g.input], gi);
-      for (int k = 0; k < g.linkCount; ++k) {
-        Member(g.links[k]).link = true;
-        earliest[g.links[k]] = std::min(earliest[g.links[k]], gi);
-        if (g.translates[k]) Member(g.links[k]).translates = true;
-      }
-    }
-    // The vectors after a group that belong to the bodies of earlier groups are members of
-    // those bodies, joined one to the next, the last one to the frame (as the group method
-    // takes them).
-    std::vector<GroupJoint> chainJoints;
-    const int groupCount = int(groups.size());
-    for (int gi = 0; gi < groupCount; ++gi) {
-      GroupRoles& g = groups[gi];
-      if (g.after <= 0) continue;
-      for (int place = g.after; place < g.count; ++place) {
-        const int x = g.vecs[place];
-        if (!EarlierBody(earliest, x, gi)) break;
-        Member(x);
-        if (place + 1 < g.count || !(earliest[g.input] < gi))
-          chainJoints.push_back({x, 1, place + 1 < g.count ? g.vecs[place + 1] : 0, 0, 0});
-        // The last one joins the input's start where the input is a member of an earlier
-        // group; else the input balances itself at its start and the last one's end is the
-        // frame's.
-        if (place == g.count - 1 && g.joints[0].partner == x && !(earliest[g.input] < gi)) g.joints[0].partner = 0;
-      }
-    }
-    for (const GroupRoles& g : groups)
-      if (g.oneLink) Unite(memberOf_[g.links[0]], memberOf_[g.links[1]]);
-    for (const AltMember& m : members_) {
-      const int source = RigidAngleSource(table_[m.vector]);
-      if (source && memberOf_[source] >= 0) Unite(memberOf_[m.vector], memberOf_[source]);
-    }
-    for (const GroupRoles& g : groups)
-      for (int k = 0; k < g.jointCount; ++k) AddJoint(g.joints[k]);
-    for (const GroupJoint& j : chainJoints) AddJoint(j);
-  }
-
-  // The couple of the slide of each rod whose guide turns with it (a type 1 group) from the
-  // solved forces: the rod's moment balance about its start, of its loads and of the slide's
-  // force at its end; written from the barrel on, the moment of the pin's force at the end
-  // about the gland.
-  void SlideCouples(Dinam& modelLoads, int position, const std::vector<GroupRoles>& groups,
-                    const AltReaction (&solved)[kVectorTableSize], EngineState::SlideCouple (&out)[kVectorTableSize]) {
-    for (const GroupRoles& g : groups) {
-      const int rod = g.links[0];
-      if (!g.oneLink || firstEntry_[rod] < 0) continue;
-      // Written from the barrel on, the vector's loads are the barrel's: the rod carries none.
-      Real ms = 0;
-      if (!g.guideFirst)
-        ms += VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[rod], table_,
-                         [&](const PointLoad& p) { ms += PlaneCross(p.at, p.f); });
-      const Vec2 end = Along(solved[rod].Mag[1], solved[rod].Alpha[1]);
-      ms += PlaneCross(Along(table_[rod].Value[0], AlphaOf(ctx_.State().Trig, table_, rod)), end);
-      out[rod] = {g.links[1], static_cast<double>(ms)};
-    }
-  }
-
-  // Solves for the joint forces and stores them in `out`; false when the system is singular.
-  // `stored` marks the entries it stores.
-  bool Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize],
-             bool (&stored)[kVectorTableSize][2]);
-
- private:
-  struct AltMember {
-    int vector;
-    int parent;  // union-find over the bodies
-    bool input = false, link = false, translates = false;
-  };
-  struct AltJoint {
-    int on, onEnd, across;
-    int mate = -1, mateEnd = 0;              // the member on the other side, or -1
-    std::vector<std::pair<int, int>> frame;  // frame vectors on the other side
-    int column = 0;
-  };
-
-  static constexpr int kNoGroup = 1 << 30;
-
-  // Whether vector v, a member of no group, turns rigidly (through " + " and " - " angle
-  // links) with a member of a group before `group` (`earliest`: each vector's first group).
-  bool EarlierBody(const std::vector<int>& earliest, int v, int group) const {
-    if (earliest[v] != kNoGroup) return false;
-    for (int s = RigidAngleSource(table_[v]), steps = 0; s && steps < kVectorTableSize;
-         s = RigidAngleSource(table_[s]), ++steps) {
-      if (earliest[s] < group) return true;
-      if (earliest[s] != kNoGroup || s == v) return false;
-    }
-    return false;
-  }
-
-  AltMember& Member(int v) {
-    if (memberOf_[v] < 0) {
-      memberOf_[v] = int(members_.size());
-      members_.push_back({v, int(members_.size())});
-    }
-    return members_[memberOf_[v]];
-  }
-  int Body(int m) {
-    while (members_[m].parent != m) m = members_[m].parent = members_[members_[m].parent].parent;
-    return m;
-  }
-  void Unite(int a, int b) { members_[Body(a)].parent = Body(b); }
-
-  void AddJoint(const GroupJoint& g) {
-    const int mate = g.partner ? memberOf_[g.partner] : -1;
-    for (AltJoint& j : joints_) {
-      if (j.across != g.across) continue;
-      if (mate >= 0 &&
-          ((j.on == g.on && j.onEnd == g.onEnd && j.mate == mate && j.mateEnd == g.partnerEnd) ||
-           (j.on == g.partner && j.onEnd == g.partnerEnd && j.mate == memberOf_[g.on] && j.mateEnd == g.onEnd)))
-        return;
-      if (mate < 0 && j.mate < 0 && j.on == g.on && j.onEnd == g.onEnd) {
-        AddFrame(j, g);
-        return;
-      }
-    }
-    AltJoint j{g.on, g.onEnd, g.across, mate, g.partnerEnd, {}, 0};
-    if (mate < 0) AddFrame(j, g);
-    joints_.push_back(std::move(j));
-  }
-  static void AddFrame(AltJoint& j, const GroupJoint& g) {
-    const std::pair<int, int> side{g.partner, g.partnerEnd};
-    if (g.partner && std::find(j.frame.begin(), j.frame.end(), side) == j.frame.end()) j.frame.push_back(side);
-  }
-
-  // A body balances its moments unless one of its members is a slider or an input driven
-  // by a moment of its own (not following another member's angle, not a link elsewhere).
-  bool BalancesMoments(int body) {
-    for (const AltMember& m : members_) {
-      if (Body(memberOf_[m.vector]) != body) continue;
-      if (m.translates) return false;
-      const int source = RigidAngleSource(table_[m.vector]);
-      if (m.input && !m.link && !(source && memberOf_[source] >= 0)) return false;
-    }
-    return true;
-  }
-
-  // The point of end `end` of member m, from its first place in the walk.
-  Vec2 PointOf(int m, int end) const {
-    const auto& e = walk_.Entries()[firstEntry_[members_[m].vector]];
-    const auto& p = end == 0 ? e.start.p : e.end.p;
-    return {p[0], p[1]};
-  }
-
-  SolveContext& ctx_;
-  const ContourWalk& walk_;
-  Vector* table_;
-  std::vector<int> memberOf_, firstEntry_;
-  std::vector<AltMember> members_;
-  std::vector<AltJoint> joints_;
-};
-
-bool WholeMechanism::Solve(Dinam& modelLoads, int position, AltReaction (&out)[kVectorTableSize],
-                           bool (&stored)[kVectorTableSize][2]) {
-  const int nm = int(members_.size());
-  for (const AltMember& m : members_)
-    if (firstEntry_[m.vector] < 0) return false;
-  // Rows: the two force balances of each member, then the moment balance of each body
-  // that has one, about the start of the body's first member.
-  std::vector<int> momentRow(nm, -1);
-  int rows = 2 * nm;
-  for (int m = 0; m < nm; ++m)
-    if (Body(m) == m && BalancesMoments(m)) momentRow[m] = rows++;
-  int cols = 0;
-  for (AltJoint& j : joints_) {
-    j.column = cols;
-    cols += j.across ? 1 : 2;
-  }
-  if (rows != cols) return false;  // more balances than forces, or fewer: a redundant model
-  const int n = rows;
-  std::vector<Real> a(std::size_t(n) * n, 0.0L), b(n, 0.0L);
-
-  // Force f of unit size in column `col` acting at end `end` of member m.
-  auto put = [&](int m, int end, int col, Vec2 f) {
-    a[std::size_t(2 * m) * n + col] += f.x;
-    a[std::size_t(2 * m + 1) * n + col] += f.y;
-    const int body = Body(m);
-    if (momentRow[body] >= 0) {
-      const Vec2 p = PointOf(m, end), ref = PointOf(body, 0);
-      a[std::size_t(momentRow[body]) * n + col] += PlaneCross(p - ref, f);
-    }
-  };
-  auto directions = [&](const AltJoint& j, Vec2 dir[2]) {
-    if (j.across) {
-      const AngleSines s = AlphaOf(ctx_.State().Trig, table_, j.across);
-      dir[0] = {-s.s, s.c};
-    } else {
-      dir[0] = {1, 0};
-      dir[1] = {0, 1};
-    }
-    return j.across ? 1 : 2;
-  };
-  for (const AltJoint& j : joints_) {
-    Vec2 dir[2];
-    const int k = directions(j, dir);
-    for (int i = 0; i < k; ++i) {
-      put(memberOf_[j.on], j.onEnd, j.column + i, dir[i]);
-      if (j.mate >= 0) put(j.mate, j.mateEnd, j.column + i, -dir[i]);
-    }
-  }
-  // The loads go to the right-hand sides: each balance is (joint forces) + loads = 0.
-  for (int m = 0; m < nm; ++m) {
-    const int body = Body(m), row = momentRow[body];
-    const Vec2 start = PointOf(m, 0), ref = PointOf(body, 0);
-    const Real moment =
-        VisitLoads(ctx_, modelLoads, position, walk_, firstEntry_[members_[m].vector], table_, [&](const PointLoad& p) {
-          b[2 * m] -= p.f.x;
-          b[2 * m + 1] -= p.f.y;
-          if (row >= 0) b[row] -= PlaneCross(start + p.at - ref, p.f);
-        });
-    if (row >= 0) b[row] -= moment;
-  }
-  if (!SolveLinearSystem(a, b, n)) return false;
-
-  std::vector<Vec2> force(std::size_t(kVectorTableSize) * 2);
-  std::vector<char> met(std::size_t(kVectorTableSize) * 2, 0);
-  auto add = [&](int v, int end, Vec2 f) {
-    force[std::size_t(v) * 2 + end] = force[std::size_t(v) * 2 + end] + f;
-    met[std::size_t(v) * 2 + end] = 1;
-  };
-  for (const AltJoint& j : joints_) {
-    Vec2 dir[2];
-    const int k = directions(j, dir);
-    Vec2 f;
-    for (int i = 0; i < k; ++i) f = f + Vec2{dir[i].x * b[j.column + i], dir[i].y * b[j.column + i]};
-    add(j.on, j.onEnd, f);
-    if (j.mate >= 0) add(members_[j.mate].vector, j.mateEnd, -f);
-    for (const auto& [v, end] : j.frame) add(v, end, -f);
-  }
-  for (int v = 1; v < kVectorTableSize; ++v)
-    for (int end = 0; end < 2; ++end)
-      if (met[std::size_t(v) * 2 + end]) {
-        StoreForce(out[v].Mag, out[v].Alpha, end, force[std::size_t(v) * 2 + end]);
-        stored[v][end] = true;
-      }
-  return true;
-}
-
-}  // namespace
-
-void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
-                         const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/, Vector* table) {
-  EngineState& st = ctx.State();
-  std::memset(st.AltReactions, 0, sizeof st.AltReactions);
-  std::memset(st.AltReactionStored, 0, sizeof st.AltReactionStored);
-  std::fill(std::begin(st.AltSlideCouples), std::end(st.AltSlideCouples), EngineState::SlideCouple{});
-  st.AltReactionsSingular = false;
-  // The computation is planar: the walk takes lengths and alpha angles only.
-  ContourWalk& walk = st.Walk;
-  walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
-  MarkDrivenVectors(ctx);
-  const MovingAngles moving{st.DrivenVectors, contourCount, contourOrder, contours};
-
-  std::vector<GroupRoles> groups;
-  const int nContours = ClampCount(contourCount, kModelContourCount);
-  for (int ci = 0; ci < nContours; ++ci) {
-    const CONTUR* contour = OrderedContour(ci, contourOrder, contours);
-    // A contour listed again counts once, as in the group method.
-    if (!contour || std::find(contourOrder, contourOrder + ci, contourOrder[ci]) != contourOrder + ci) continue;
-    GroupRoles g;
-    if (!GroupRolesOf(*contour, table, g, moving)) continue;
-    if (DriverAfterGroup(contour->TypeCode, g.count, g.vecs, g.shift, ci, table, walk, st)) MakeDriverTheInput(g);
-    groups.push_back(g);
-  }
-  if (groups.empty()) return;
-  WholeMechanism mechanism(ctx, walk, table);
-  mechanism.AddGroups(groups);
-  // A singular system leaves every reaction at 0.
-  if (!mechanism.Solve(modelLoads, position, st.AltReactions, st.AltReactionStored))
-    st.AltReactionsSingular = true;
-  else
-    mechanism.SlideCouples(modelLoads, position, groups, st.AltReactions, st.AltSlideCouples);
 }

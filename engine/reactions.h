@@ -72,12 +72,14 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int modelType, in
 // Every window, plan and report that shows reactions asks here, so that a reaction that
 // was never computed is said to be so and is never shown as a force of 0.
 enum class ReactionCover {
-  Computed,        // the group method reads the contour as the structural group of its type 1-4
-  SpatialContour,  // a spatial type code (11-30): the program has no spatial force analysis
-  AngleSweep,      // type 5, three angles swept with the next contour: no group of the method
-  NoGroup,         // no type code, or the unknowns do not make the group the type code names
-  NoContour,       // (a vector) no contour of the solving order holds it
-  StartNotPlaced,  // the solve did not compute the contour: nothing before it places its start
+  Computed,            // the group method reads the contour as the structural group of its type 1-4
+  SpatialContour,      // a spatial type code (11-30): the program has no spatial force analysis
+  AngleSweep,          // type 5, three angles swept with the next contour: no group of the method
+  NoGroup,             // no type code, or the unknowns do not make the group the type code names
+  NoContour,           // (a vector) no contour of the solving order holds it
+  StartNotPlaced,      // the solve did not compute the contour: nothing before it places its start
+  JoinedToUncomputed,  // joined to a contour whose reactions are not computed, whose loads and
+                       // joints it would take
 };
 
 // The cover of one contour, by the rule the group method itself follows (ComputeReactions):
@@ -86,9 +88,17 @@ enum class ReactionCover {
 // has no place in the plane, whatever its kind: StartNotPlaced.
 ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table);
 
+// The cover of contour `number` in its model: its own, or JoinedToUncomputed where it is
+// joined (through a vector they share, vectors that turn rigidly with one another, a contour
+// started at the end of a vector of another) to a contour whose reactions are not computed and
+// which holds a vector of its own, whose loads and joints would change its forces. NoContour
+// for a number outside 1-49.
+ReactionCover ModelContourReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                                        const Vector* table, int number);
+
 // The cover of a vector's reactions: Computed when a contour of the solving order that holds
-// the vector is computed, else the cover of the first contour that holds it, NoContour when
-// none does (a vector number outside the table included).
+// the vector is computed (in its model, as ModelContourReactionCover has it), else the cover of the first contour that
+// holds it, NoContour when none does (a vector number outside the table included).
 ReactionCover VectorReactionCover(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
                                   const Vector* table, int vector);
 

@@ -94,7 +94,8 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     if (!c.sources.vectors || !InVectorTable(c.vector)) return;
     // A contour whose reactions are not computed has no arrows of 0: the plan names it below.
     if (c.contour >= 1 && c.contour <= kMaxContourNumber &&
-        ContourReactionCover(c.model.Contours[c.contour], c.sources.vectors) != ReactionCover::Computed)
+        ModelContourReactionCover(c.model.ContourCount, c.model.ContourOrder, c.model.Contours, c.sources.vectors,
+                                  c.contour) != ReactionCover::Computed)
       return;
     ReactionView view;
     view.loadMode = c.planMode;

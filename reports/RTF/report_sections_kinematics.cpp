@@ -193,7 +193,7 @@ void WriteReactionData(ReportDataRun& run) {
       const CONTUR* c = ContourAt(m, i);
       if (!c) continue;
       PutF(run, "|%2d:p0: |%2d:p1:%3d", t, t, m.ContourOrder[i]);
-      noteRow(report_detail::ContourReactionNote(r, *c, r.ctx.Settings.Language));
+      noteRow(report_detail::ContourReactionNote(r, m.ContourOrder[i], r.ctx.Settings.Language));
     }
     LineF(run, "|%2d:p0: ", b.last);
     return;
@@ -217,7 +217,7 @@ void WriteReactionData(ReportDataRun& run) {
         m,
         [&](const ContourPlace& at) {
           const int v = at.vector;
-          const std::string note = report_detail::ContourReactionNote(r, at.contour, language);
+          const std::string note = report_detail::ContourReactionNote(r, r.m.ContourOrder[at.index], language);
           if (!note.empty()) {
             if (noted == at.index || (only != 0 && only != v)) return;
             noted = at.index;

@@ -176,7 +176,7 @@ void ForEachContourPlace(const MODEL& m, Place place) {
 // (engine/reactions.h): the note that stands in place of the rows of a contour whose
 // reactions are not computed ("" when they are), the notes of the model's contours that
 // have none, and whether any contour has them. In the language of the report they go into.
-std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour, int language);
+std::string ContourReactionNote(const ReportRun& r, int contourNumber, int language);
 std::vector<std::string> ReactionNotes(const ReportRun& r, int language);
 bool AnyReactions(const ReportRun& r);
 

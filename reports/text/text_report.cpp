@@ -211,8 +211,9 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   return values;
 }
 
-std::string ContourReactionNote(const ReportRun& r, const CONTUR& contour, int language) {
-  const ReactionCover cover = ContourReactionCover(contour, r.vt);
+std::string ContourReactionNote(const ReportRun& r, int contourNumber, int language) {
+  const ReactionCover cover =
+      ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, contourNumber);
   return cover == ReactionCover::Computed ? std::string() : LangText(language, ReactionCoverTextId(cover));
 }
 
@@ -222,7 +223,8 @@ std::vector<std::string> ReactionNotes(const ReportRun& r, int language) {
 
 ReactionPlaces::ReactionPlaces(const ReportRun& r) : m_(r.m), first_(kVectorTableSize, {-1, -1}) {
   ForEachContourPlace(r.m, [&](const ContourPlace& at) {
-    if (first_[at.vector].first < 0 && ContourReactionCover(at.contour, r.vt) == ReactionCover::Computed)
+    if (first_[at.vector].first < 0 && ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt,
+                                                                 r.m.ContourOrder[at.index]) == ReactionCover::Computed)
       first_[at.vector] = {at.index, at.place};
   });
 }
@@ -681,7 +683,7 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
   report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
     // A contour whose reactions are not computed has one row: its note in place of the
     // hinges (as fields followed by the empty cells of the row).
-    const std::string note = report_detail::ContourReactionNote(r, at.contour, kFileReportLanguage);
+    const std::string note = report_detail::ContourReactionNote(r, r.m.ContourOrder[at.index], kFileReportLanguage);
     if (!note.empty() && noted == at.index) return;
     const bool first = at.place == 0 || !note.empty();
     if (at.index > 0 && first) o.Put("\n" + r.NoPositionCell());

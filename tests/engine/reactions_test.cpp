@@ -1006,8 +1006,11 @@ TEST(Reactions, CrankInTwoContoursCarriesBothDyads) {
       ExpectForce(rig, m, 6, 0, x[4], "second coupler at A", pos);
       ExpectForce(rig, m, 3, 1, x[3], "rocker at O_B", pos);
       ExpectForce(rig, m, 7, 1, x[6], "second rocker at O_7", pos);
+      // The pivot's force stands once on the frame: the first loop's vector takes it, the
+      // second loop's has none computed.
       ExpectForce(rig, m, 4, 1, -x[0], "frame at O_A", pos);
-      ExpectForce(rig, m, 8, 1, -x[0], "second frame at O_A", pos);
+      EXPECT_FALSE((m == Method::Groups ? rig.ctx->State().ReactionStored : rig.ctx->State().AltReactionStored)[8][1])
+          << NameOf(m) << " position " << pos;
     }
   }
   // The first contour again at the end of the solving order changes nothing.
@@ -1549,9 +1552,9 @@ std::set<std::pair<int, int>> EndsOf(std::initializer_list<int> vectors,
 
 // Each method marks exactly the entries it computes, at every position: every end of the
 // four-bar; with the crank in both loops of a six-bar (1 2 3 4 and 1 6 7 8, the arm 5 in no
-// contour) every end of the vectors in the contours; in the Stephenson listed 5 6 7 8 1 from
-// the crank's end every end but the frame 8's at O_A, which no group reaches (the crank's start
-// takes the pivot's whole force there).
+// contour) every end of the vectors in the contours but the second frame's at the crank's
+// pivot; in the Stephenson listed 5 6 7 8 1 from the crank's end every end but the frame 8's at
+// O_A: the pivot's force stands once on the frame, on the first loop's vector 4.
 TEST(Reactions, StoredMarksAreTheEntriesEachMethodComputes) {
   const auto expect = [](const EngineState& st, const std::set<std::pair<int, int>>& ends, const char* what, int pos) {
     for (Method m : kMethods) EXPECT_EQ(StoredEntries(st, m), ends) << NameOf(m) << ", " << what << " position " << pos;
@@ -1570,7 +1573,7 @@ TEST(Reactions, StoredMarksAreTheEntriesEachMethodComputes) {
     LoadedSixBar setup(1, true);
     for (int pos = 0; pos < 4; ++pos) {
       setup.At(pos);
-      expect(setup.rig.ctx->State(), EndsOf({1, 2, 3, 4, 6, 7, 8}), "crank in 1 2 3 4 and 1 6 7 8", pos);
+      expect(setup.rig.ctx->State(), EndsOf({1, 2, 3, 4, 6, 7, 8}, {{8, 1}}), "crank in 1 2 3 4 and 1 6 7 8", pos);
     }
   }
   {
@@ -1601,8 +1604,10 @@ TEST(Reactions, AnEntryKeptFromTheLastPositionIsNotMarked) {
 // A loop that starts at the end of a vector only it places (the Stephenson's second loop
 // listed 6 7 8 1 5 from the end of its own vector 5) has nothing that fixes it in the plane.
 // The solve does not compute it: its record says why, its unknowns stay as they were and the
-// run names it. The force analysis (both methods) and the reduced loads take nothing from it:
-// they are those of the first loop alone. Listed from the crank's end again, it is computed.
+// run names it. The reduced loads take nothing from it: they are those of the first loop
+// alone. The forces of the first loop would take its loads and joints (it shares the crank and
+// the coupler's arm): no reaction of either loop is computed, and the notes say why. Listed
+// from the crank's end again, it is computed.
 TEST(Reactions, ALoopStartedAtTheEndOfItsOwnVectorIsNotComputed) {
   SolvedSixBar six(Six::Stephenson), alone(Six::Stephenson);
   MODEL& model = *six.mech.model;
@@ -1626,14 +1631,9 @@ TEST(Reactions, ALoopStartedAtTheEndOfItsOwnVectorIsNotComputed) {
     EXPECT_EQ(double{loads.ReducedSum1}, double{only.ReducedSum1}) << k;
     EXPECT_EQ(double{loads.ReducedSum2}, double{only.ReducedSum2}) << k;
     EXPECT_EQ(double{loads.ReducedSum3}, double{only.ReducedSum3}) << k;
-    for (Method m : kMethods)
-      for (int v = 1; v <= 8; ++v)
-        for (int end = 0; end < 2; ++end) {
-          const V2 got = Reaction(table, st, m, v, end);
-          const V2 first = Reaction(alone.mech.table.data(), alone.mech.ctx->State(), m, v, end);
-          EXPECT_EQ(got.x, first.x) << NameOf(m) << " vector " << v << " end " << end << " position " << k;
-          EXPECT_EQ(got.y, first.y) << NameOf(m) << " vector " << v << " end " << end << " position " << k;
-        }
+    // The second method reads no mechanism of the two loops and stores nothing.
+    for (int v = 1; v <= 8; ++v)
+      for (int end = 0; end < 2; ++end) EXPECT_FALSE(st.AltReactionStored[v][end]) << v << " " << end << " at " << k;
   }
   const RunProblems& problems = six.mech.ctx->Problems;
   // (The loads without series files are the run's other problem.)
@@ -1652,10 +1652,14 @@ TEST(Reactions, ALoopStartedAtTheEndOfItsOwnVectorIsNotComputed) {
   EXPECT_EQ(VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, 6),
             ReactionCover::StartNotPlaced);
   EXPECT_EQ(VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, 1),
-            ReactionCover::Computed);
-  EXPECT_EQ(ReactionCoverNotes(1, model.ContourCount, model.ContourOrder, model.Contours, table),
-            std::vector<std::string>{
-                "Contour 2: reactions are not computed for contours whose start no contour solved before them places"});
+            ReactionCover::JoinedToUncomputed);
+  EXPECT_FALSE(AnyReactionsComputed(model.ContourCount, model.ContourOrder, model.Contours, table));
+  EXPECT_EQ(
+      ReactionCoverNotes(1, model.ContourCount, model.ContourOrder, model.Contours, table),
+      (std::vector<std::string>{
+          "Contour 1: reactions are not computed for contours joined to a contour whose reactions are not "
+          "computed",
+          "Contour 2: reactions are not computed for contours whose start no contour solved before them places"}));
 
   // Listed 5 6 7 8 1 from the crank's end A, which the first loop places.
   const int32_t fromA[] = {5, 6, 7, 8, 1};
@@ -1894,20 +1898,48 @@ TEST(ReactionCover, VectorsTakeTheirContours) {
   rig.AddContour(2, {3, 5, 6}, 4);
   rig.AddContour(3, {6, 7, 8}, 5);
   rig.AddContour(4, {8, 9, 10}, 20);
-  rig.contours[5].VectorCount = 3;  // a contour outside the solving order
+  rig.AddContour(6, {12, 13, 14}, 4);  // a mechanism of its own
+  rig.contours[5].VectorCount = 3;     // a contour outside the solving order
   rig.contours[5].Vectors[0] = 11;
   const auto cover = [&](int v) {
     return VectorReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), v);
   };
+  // Contour 2 forms a dyad but shares vector 3 with the spatial contour 1 and vector 6 with the
+  // type 5 contour 3, whose joints and loads its forces would take.
   const std::pair<int, ReactionCover> cases[] = {
-      {1, ReactionCover::SpatialContour}, {3, ReactionCover::Computed},   {5, ReactionCover::Computed},
-      {6, ReactionCover::Computed},       {7, ReactionCover::AngleSweep}, {8, ReactionCover::AngleSweep},
-      {9, ReactionCover::SpatialContour}, {11, ReactionCover::NoContour}, {12, ReactionCover::NoContour},
-      {0, ReactionCover::NoContour},      {501, ReactionCover::NoContour}};
+      {1, ReactionCover::SpatialContour},     {3, ReactionCover::SpatialContour},
+      {5, ReactionCover::JoinedToUncomputed}, {6, ReactionCover::JoinedToUncomputed},
+      {7, ReactionCover::AngleSweep},         {8, ReactionCover::AngleSweep},
+      {9, ReactionCover::SpatialContour},     {13, ReactionCover::Computed},
+      {11, ReactionCover::NoContour},         {15, ReactionCover::NoContour},
+      {0, ReactionCover::NoContour},          {501, ReactionCover::NoContour}};
   for (const auto& [v, expected] : cases) EXPECT_EQ(cover(v), expected) << "vector " << v;
   EXPECT_TRUE(AnyReactionsComputed(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()));
-  rig.contours[2].TypeCode = 0;
+  rig.contours[6].TypeCode = 0;
   EXPECT_FALSE(AnyReactionsComputed(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()));
+}
+
+// A contour joined to one whose reactions are not computed through a vector fixed rigidly to
+// one of the other's (an arm turning with it) or through its start at the end of the other's
+// vector is not computed either; a contour that only shares the frame's ground points with it
+// is.
+TEST(ReactionCover, AContourJoinedToAnUncomputedOneIsNotComputed) {
+  for (int join = 0; join < 3; ++join) {
+    SCOPED_TRACE(join == 0   ? "an arm fixed to the spatial contour's vector 2"
+                 : join == 1 ? "started at the end of its vector 2"
+                             : "apart");
+    Rig rig;
+    rig.AddContour(1, {1, 2, 3, 4}, 20);
+    CONTUR& second = rig.AddContour(2, {5, 6, 7, 8}, 4);
+    if (join == 0)
+      rig.table[5].LinkSource[1] = 2, rig.table[5].LinkSourceParam[1] = 1, rig.table[5].LinkType[1] = LinkPlus;
+    if (join == 1) second.StartMode = 1, second.StartVector = 2;
+    const ReactionCover expected = join == 2 ? ReactionCover::Computed : ReactionCover::JoinedToUncomputed;
+    EXPECT_EQ(ModelContourReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), 2),
+              expected);
+    EXPECT_EQ(VectorReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), 6),
+              expected);
+  }
 }
 
 // The notes group the contours by reason, in the order met, in both languages, and say
@@ -1922,10 +1954,17 @@ TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
   const auto notes = [&](int language) {
     return ReactionCoverNotes(language, rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data());
   };
-  EXPECT_EQ(notes(0), (std::vector<std::string>{"Контуры 3, 7: реакции не рассчитываются для пространственных контуров",
-                                                "Контур 2: реакции не рассчитываются для контуров типа 5"}));
-  EXPECT_EQ(notes(1), (std::vector<std::string>{"Contours 3, 7: reactions are not computed for spatial contours",
-                                                "Contour 2: reactions are not computed for contours of type 5"}));
+  // Contour 1 shares vector 4 with the spatial contour 3 and vector 6 with the type 5 contour 2.
+  EXPECT_EQ(notes(0), (std::vector<std::string>{
+                          "Контуры 3, 7: реакции не рассчитываются для пространственных контуров",
+                          "Контур 1: реакции не рассчитываются для контуров, связанных с контуром, реакции которого "
+                          "не рассчитываются",
+                          "Контур 2: реакции не рассчитываются для контуров типа 5"}));
+  EXPECT_EQ(notes(1), (std::vector<std::string>{
+                          "Contours 3, 7: reactions are not computed for spatial contours",
+                          "Contour 1: reactions are not computed for contours joined to a contour whose reactions are "
+                          "not computed",
+                          "Contour 2: reactions are not computed for contours of type 5"}));
   EXPECT_EQ(VectorReactionCoverNote(1, {9}, ReactionCover::NoContour),
             "Vector 9: reactions are not computed for vectors outside the contours");
   EXPECT_EQ(VectorReactionCoverNote(0, {1, 3}, ReactionCover::SpatialContour),
@@ -1942,20 +1981,25 @@ TEST(ReactionCover, NotesNameTheContoursOfEachReason) {
   // no failure record set (a pass that gave the model's solution back may have left none).
   rig.contours[2].StartMode = 1;
   rig.contours[2].StartVector = 7;
-  EXPECT_EQ(notes(1), std::vector<std::string>{"Contour 2: reactions are not computed for contours whose start no "
-                                               "contour solved before them places"});
+  // The other three are joined to it, one to the next, through the vectors they share.
+  EXPECT_EQ(notes(1), (std::vector<std::string>{
+                          "Contours 3, 1, 7: reactions are not computed for contours joined to a contour whose "
+                          "reactions are not computed",
+                          "Contour 2: reactions are not computed for contours whose start no contour solved before "
+                          "them places"}));
   EXPECT_EQ(VectorReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), 7),
             ReactionCover::StartNotPlaced);
   EXPECT_EQ(VectorReactionCover(rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data(), 6),
-            ReactionCover::Computed);
+            ReactionCover::JoinedToUncomputed);
 }
 
 // The six-bars' second loops written the other way round, from either ground pivot and (the
 // Stephenson's) from the crank's end: the arm fixed to the coupler or to the rocker, and the
 // Stephenson's crank, follow the dyad in the list, so the force of the dyad at C reaches the
-// arm's link through the arm, and the crank through the pin A. Every moving body's entries at
-// each of its pins add up to the textbook's force on that body there, in both methods, at every
-// position; the methods agree entry by entry, and the balancing moment is the driving torque.
+// arm's link through the arm, and the crank through the pin A. Every body's entries at each of
+// its pins, the frame's at each ground pivot included, add up to the textbook's force on that
+// body there, in both methods, at every position; the methods agree entry by entry, and the
+// balancing moment is the driving torque.
 TEST(Reactions, SixBarsWithTheirSecondLoopWrittenBackwardsCarryTheDyadsLoads) {
   const std::pair<Six, int> cases[] = {
       {Six::Stephenson, 0}, {Six::Stephenson, 1}, {Six::Stephenson, 4}, {Six::WattII, 0}, {Six::WattII, 1}};
@@ -1991,16 +2035,20 @@ TEST(Reactions, SixBarsWithTheirSecondLoopWrittenBackwardsCarryTheDyadsLoads) {
       const PinForces x = SolveBodies(loads, pins, 0);
       // The ends of the model's moving vectors.
       const V2 armEnd = watt ? six.OB : s.A.p;
+      const V2 loopStart = watt ? six.OB : V2{0, 0};
       const std::pair<int, std::pair<V2, V2>> ends[] = {
-          {1, {{0, 0}, s.A.p}}, {2, {s.A.p, s.B.p}},   {3, {s.B.p, six.OB}}, {10, {six.O7, s.D.p}},
-          {11, {s.D.p, s.C.p}}, {12, {s.C.p, armEnd}}, {13, {s.A.p, {0, 0}}}};
+          {1, {{0, 0}, s.A.p}},  {2, {s.A.p, s.B.p}},   {3, {s.B.p, six.OB}},
+          {10, {six.O7, s.D.p}}, {11, {s.D.p, s.C.p}},  {12, {s.C.p, armEnd}},
+          {13, {s.A.p, {0, 0}}}, {4, {six.OB, {0, 0}}}, {9, {loopStart, six.O7}}};
+      // The frame's vectors: the first loop's 4 and the second loop's 9. The frame's entries at
+      // each ground pivot add up to the force the bodies put on it there.
+      const std::vector<int> frame = {4, 9};
       for (Method m : kMethods) {
         for (std::size_t p = 0; p < pins.size(); ++p) {
           for (int side = 0; side < 2; ++side) {
             const int body = side == 0 ? pins[p].a : pins[p].b;
-            if (body < 0) continue;
             V2 sum{0, 0};
-            for (int v : bodies[body])
+            for (int v : body < 0 ? frame : bodies[body])
               for (const auto& [vector, points] : ends)
                 if (vector == v)
                   for (int end = 0; end < 2; ++end) {
