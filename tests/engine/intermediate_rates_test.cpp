@@ -35,13 +35,13 @@ double LawW(double t) { return kW0 + kE0 * t; }
 // What the main model's arguments drive.
 enum class MainDrives { CrankAngleRateAndAcceleration, CrankAngle, AnotherVector };
 
-struct Case {
+struct CrankCase {
   const char* name;
   MainDrives main;
   int derivMethod;  // 1 exact rates of the unknowns, 0 finite differences
 };
 
-class IntermediateCrank : public ::testing::TestWithParam<Case> {};
+class IntermediateCrank : public ::testing::TestWithParam<CrankCase> {};
 
 // The rate of change of the kinetic and potential energy of the closed-form four-bar's three
 // moving links (gravity along -Y): the power its drive gives when no other load acts.
@@ -55,7 +55,7 @@ double EnergyRate(const fixture::FourBar& fb) {
 }
 
 TEST_P(IntermediateCrank, RatesAreThoseOfTheArgumentsLawAndTheBalancingMomentHoldsThePowerBalance) {
-  const Case c = GetParam();
+  const CrankCase c = GetParam();
   MemorySeriesScope scope;
   fixture::FourBar fb;
   // The main arguments are read at the intermediate position: their series are as long.
@@ -149,14 +149,15 @@ TEST_P(IntermediateCrank, RatesAreThoseOfTheArgumentsLawAndTheBalancingMomentHol
   EXPECT_TRUE(m.ctx->Problems.NotComputed().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IntermediateCrank,
-    ::testing::Values(Case{"MainArgumentsOnTheCrankAngleRateAndAcceleration", MainDrives::CrankAngleRateAndAcceleration,
-                           1},
-                      Case{"MainArgumentOnTheCrankAngle", MainDrives::CrankAngle, 1},
-                      Case{"MainArgumentOnAnotherVector", MainDrives::AnotherVector, 1},
-                      Case{"MainArgumentsOnTheCrankFiniteDifferences", MainDrives::CrankAngleRateAndAcceleration, 0},
-                      Case{"MainArgumentOnAnotherVectorFiniteDifferences", MainDrives::AnotherVector, 0}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, IntermediateCrank,
+                         ::testing::Values(CrankCase{"MainArgumentsOnTheCrankAngleRateAndAcceleration",
+                                                     MainDrives::CrankAngleRateAndAcceleration, 1},
+                                           CrankCase{"MainArgumentOnTheCrankAngle", MainDrives::CrankAngle, 1},
+                                           CrankCase{"MainArgumentOnAnotherVector", MainDrives::AnotherVector, 1},
+                                           CrankCase{"MainArgumentsOnTheCrankFiniteDifferences",
+                                                     MainDrives::CrankAngleRateAndAcceleration, 0},
+                                           CrankCase{"MainArgumentOnAnotherVectorFiniteDifferences",
+                                                     MainDrives::AnotherVector, 0}),
+                         [](const ::testing::TestParamInfo<CrankCase>& info) { return std::string(info.param.name); });
 
 }  // namespace intermediate_rates
