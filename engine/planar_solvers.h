@@ -78,11 +78,12 @@ int AngleSweepStepCount();
 // Rate and acceleration of a parameter from its new and old value over the step dt (the
 // backward difference; the acceleration is the change of the rate over dt). A step below
 // 1e-8 in magnitude changes nothing; a rate of 1e7 or more in magnitude is not taken (the
-// rate keeps its value) and an acceleration of 1e8 or more becomes 0.
+// rate keeps its value) and an acceleration of 1e8 or more becomes 0. False when the step
+// was too small to take.
 // Inline: the walk calls it for every driven and solved parameter of every step.
-inline void FiniteDifference(double newValue, double oldValue, double& rate, double& accel, double dt) {
+inline bool FiniteDifference(double newValue, double oldValue, double& rate, double& accel, double dt) {
   const Real h = dt;
-  if (std::fabs(h) < 1e-8L) return;
+  if (std::fabs(h) < 1e-8L) return false;
   const Real previous = rate;
   const Real change = Real(newValue) - Real(oldValue);
   Real r = previous;
@@ -90,6 +91,7 @@ inline void FiniteDifference(double newValue, double oldValue, double& rate, dou
   rate = double(r);
   const Real dr = Real(rate) - previous;
   accel = std::fabs(h) > 1e-8L * std::fabs(dr) ? double(dr / h) : 0.0;
+  return true;
 }
 
 // FiniteDifference on parameter k of a vector record (the packed record's doubles are

@@ -217,9 +217,39 @@ bool ReadTimeStep(SolveContext& ctx, Arg& time, int pos, int where, double& dt) 
 // current point.
 enum class ArgumentOf { Model, Intermediate };
 
+// The parameter an argument's value differences are taken of (its value or the value its link
+// coefficient gives), as the step before left it: the value and the rate it goes on from.
+struct ParamBefore {
+  double value;
+  double rate;
+};
+
+// The parameter that argument `a` differences (kinds 0-2 and 9-11), as `table` holds it.
+ParamBefore ParamBeforeOf(const Arg& a, const Vector* table) {
+  const int kind = a.ParamKind;
+  if (!IsModelVector(a.VectorNo) || !((kind >= 0 && kind <= 2) || (kind >= 9 && kind <= 11))) return {0.0, 0.0};
+  const Vector& vec = table[a.VectorNo];
+  return {vec.Value[kind % 3], vec.Rate[kind % 3]};
+}
+
+// Rate and acceleration of parameter k of `vec` from its change since the step before, over dA:
+// a rate is the change of one parameter between two states of that parameter, so neither its old
+// value nor its old rate is what another argument of this step wrote there before (a main
+// argument on the parameter an intermediate argument drives, a rate argument listed first). A
+// step too small to take leaves both as they are.
+void DifferenceSince(const ParamBefore& before, Vector& vec, int k, double newValue, double dA) {
+  double rate = before.rate;
+  double accel = vec.Accel[k];
+  if (!FiniteDifference(newValue, before.value, rate, accel, dA)) return;
+  vec.Rate[k] = rate;
+  vec.Accel[k] = accel;
+}
+
 // One argument at position pos (value, rate, acceleration or link coefficient); dA is the
-// step of its differences. False when its record at pos could not be read.
-bool ApplyArgument(SolveContext& ctx, Arg& a, int pos, double dA, ArgumentOf whose, Vector* table, int where) {
+// step of its differences, `before` its parameter as the step before left it. False when its
+// record at pos could not be read.
+bool ApplyArgument(SolveContext& ctx, Arg& a, const ParamBefore& before, int pos, double dA, ArgumentOf whose,
+                   Vector* table, int where) {
   const int v = a.VectorNo;
   const int kind = a.ParamKind;
   if (!IsModelVector(v)) return true;
@@ -240,12 +270,11 @@ bool ApplyArgument(SolveContext& ctx, Arg& a, int pos, double dA, ArgumentOf who
     vec.Accel[k] = 0.0;
   };
   if (kind >= 0 && kind <= 2) {
-    const double old = vec.Value[kind];
     vec.Value[kind] = value;
     if (pos == 0)
       firstDifference(kind, value);
     else
-      FiniteDifferenceParam(vec, kind, value, old, dA);
+      DifferenceSince(before, vec, kind, value, dA);
   } else if (kind >= 3 && kind <= 5) {
     vec.Rate[kind - 3] = value;
   } else if (kind >= 6 && kind <= 8) {
@@ -254,10 +283,9 @@ bool ApplyArgument(SolveContext& ctx, Arg& a, int pos, double dA, ArgumentOf who
     const int p = kind - 9;
     vec.LinkCoef[p] = value;
     if (whose == ArgumentOf::Intermediate) return true;
-    const double old = vec.Value[p];
     ApplyLink(0, v, p, table);
     if (pos != 0) {
-      FiniteDifferenceParam(vec, p, vec.Value[p], old, dA);
+      DifferenceSince(before, vec, p, vec.Value[p], dA);
     } else {
       vec.Rate[p] = 0.0;
       vec.Accel[p] = 0.0;
@@ -646,7 +674,8 @@ std::string ContourStatusText(int language, int contour, int typeCode, int branc
 bool ApplyDopArgument(SolveContext& ctx, MODEL& intermediateModel, int i, Vector* table, double dt) {
   if (i < 0 || i >= kModelArgCount) return true;
   const int pd = intermediateModel.CurrentPosition;
-  return ApplyArgument(ctx, intermediateModel.Args[i], pd, dt, ArgumentOf::Intermediate, table, pd);
+  Arg& a = intermediateModel.Args[i];
+  return ApplyArgument(ctx, a, ParamBeforeOf(a, table), pd, dt, ArgumentOf::Intermediate, table, pd);
 }
 
 MODEL* SteppingIntermediateModel(const SolveContext& ctx, const MODEL& model) {
@@ -679,21 +708,30 @@ bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
   }
   if (st.pos < 0) st.pos = 0;
 
+  // Every argument's differences go from its parameter as the step before left it in the
+  // table, whatever the arguments applied before it in this step wrote there: with the
+  // intermediate positions stepping the solve, a main argument writes the value of its own
+  // series into the parameter an intermediate argument may drive as well.
   const int argCount = ClampCount(model.ArgCount, kModelArgCount);
+  const int intermediateArgs = intermediate && intermediateModel->PositionCount != 0
+                                   ? ClampCount(intermediateModel->ArgCount, kModelArgCount)
+                                   : 0;
+  ParamBefore before[2][kModelArgCount];
+  for (int i = 0; i < argCount; ++i) before[0][i] = ParamBeforeOf(model.Args[i], table);
+  for (int i = 0; i < intermediateArgs; ++i) before[1][i] = ParamBeforeOf(intermediateModel->Args[i], table);
+
   for (int i = 0; i < argCount; ++i)
-    read = ApplyArgument(ctx, model.Args[i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
+    read = ApplyArgument(ctx, model.Args[i], before[0][i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
 
   Arg* linkArgs = model.Args;
   int linkArgCount = argCount;
   if (intermediate) {
-    const int intermediateArgs = ClampCount(intermediateModel->ArgCount, kModelArgCount);
-    if (intermediateModel->PositionCount != 0)
-      for (int i = 0; i < intermediateArgs; ++i)
-        read = ApplyArgument(ctx, intermediateModel->Args[i], intermediateModel->CurrentPosition, st.dt,
-                             ArgumentOf::Intermediate, table, where) &&
-               read;
+    for (int i = 0; i < intermediateArgs; ++i)
+      read = ApplyArgument(ctx, intermediateModel->Args[i], before[1][i], intermediateModel->CurrentPosition, st.dt,
+                           ArgumentOf::Intermediate, table, where) &&
+             read;
     linkArgs = intermediateModel->Args;
-    linkArgCount = intermediateArgs;
+    linkArgCount = ClampCount(intermediateModel->ArgCount, kModelArgCount);
   }
   // A position whose series could not all be read is not computed.
   if (!read) return false;

@@ -221,10 +221,12 @@ struct FourBar {
   double th[4], w[4], e[4];
   V2 A, B, OB;
 
-  void At(double t) {
-    th[0] = law.Phi(t);
-    w[0] = law.W(t);
-    e[0] = law.Eps(t);
+  void At(double t) { AtCrank(law.Phi(t), law.W(t), law.Eps(t)); }
+  // The linkage with its crank at the angle phi, turning at the rate w0 with the acceleration e0.
+  void AtCrank(double phi, double w0, double e0) {
+    th[0] = phi;
+    w[0] = w0;
+    e[0] = e0;
     OB = {d, 0};
     const Motion a0 = OnLink(Motion{}, a, th[0], 0, w[0], e[0]);
     A = a0.p;
