@@ -254,7 +254,7 @@ void TDVS_form::DvsToPanel() {
   if (!document_) return;
   ProgramState::EngineChambers& s = state_.DvsForm;
   DVS& d = Current();
-  d.Speed = 60.0 / s.cycleTime;
+  d.Speed = ChamberCrankSpeed(d, s.cycleTime);
   const ED_IZM& units = document_->Model.Units;
   const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
   const std::string& angle = AngleUnitText(units);

@@ -111,9 +111,9 @@ TEST_F(ChamberWindowTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheRed
   int atmospheric = 0;
   for (const auto& r : force) {
     peak = std::max(peak, r.Value);
-    atmospheric += r.Value == 0.0;
+    atmospheric += std::fabs(r.Value - 101000 * area) < 1e-9;
   }
-  EXPECT_GT(atmospheric, 0) << "no position at the initial pressure p0, where the piston bears no force";
+  EXPECT_GT(atmospheric, 0) << "no position at the initial pressure p0, where the piston bears p0 A";
   EXPECT_GT(peak, 10 * 101000 * area) << "no combustion peak";
 
   SolveContext ctx(Doc());
@@ -227,6 +227,8 @@ TEST_F(ChamberWindowTest, PanelRulesOfTheDiagram) {
   EXPECT_EQ(w->Label8->Caption(), " угол до ВМТ ");
   EXPECT_EQ(w->Label12->Caption(), " угол после ВМТ ");
   EXPECT_EQ(Doc().Chambers[0].EngineType, 1);
+  // A four-stroke's cycle of one second is two turns of its crank.
+  EXPECT_EQ(w->Edit19->Text(), "120");
   ExpectTextsFit(w);
 }
 
