@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "model/pi.h"
@@ -58,6 +59,8 @@ struct FourStrokeCase {
   double fromDegrees;    // the crank angle at position 0 (top dead centre at 0)
   double firingDegrees;  // where the chamber fires, as an engine designer reads the timing
 };
+
+void PrintTo(const FourStrokeCase& c, std::ostream* os) { *os << c.what; }
 
 class FourStrokeCycle : public ::testing::TestWithParam<FourStrokeCase> {};
 
@@ -125,23 +128,38 @@ INSTANTIATE_TEST_SUITE_P(Starts, FourStrokeCycle,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ChamberGasForce, FourStrokeTimingIsKeptWhereTheCrankPassesItBeforeTheCycle) {
-  // From top dead centre, the exhaust opening 30 degrees before bottom dead centre and the
-  // intake closing 40 degrees after it: the angles lie a turn apart from the dead centres the
-  // cycle starts from, and the chamber follows them all the same.
-  constexpr int kPositions = 73;  // ten degrees a step
+  // From the firing top dead centre, ten degrees a step: the exhaust opens 30 degrees before
+  // bottom dead centre, the intake closes 40 degrees after it, the ignition comes 20
+  // degrees before top dead centre and the combustion takes 40 degrees. The ignition and the
+  // end of the intake lie before the cycle's start, a turn from the dead centres the cycle
+  // starts from; the chamber follows them all the same, each at the piston's stroke at its
+  // crank angle.
+  constexpr int kPositions = 73;
   CrankSlider cs(kCrank, kRod, kPositions, 0.0, 2 * kTwoPi);
   DVS d = OttoDiagram(1);
   d.ExhaustBefore = 30 * kDegree;
   d.IntakeAfter = 40 * kDegree;
+  d.IgnitionAdvance = 20 * kDegree;
+  d.CombustionPhase = 40 * kDegree;
   ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
   const auto f = cs.Force(1);
-  const double p0A = 101000 * kPi * 0.08 * 0.08 / 4;
-  // Fired at position 0: expanding to 150 degrees, the exhaust open from there.
-  EXPECT_GT(f[15].Value, 3 * p0A);
-  for (int i = 16; i <= 58; ++i) EXPECT_NEAR(f[i].Value, p0A, 1e-9) << "exhaust and intake, position " << i;
-  // The intake closes at 220 degrees after the firing: the compression starts there.
-  EXPECT_GT(f[59].Value, p0A * (1 + 1e-6)) << "compressing at 590 degrees";
-  EXPECT_GT(f[72].Value, 10 * p0A) << "compressed at the firing top dead centre";
+
+  const double p0 = 101000, area = kPi * 0.08 * 0.08 / 4;
+  auto s = [&](int degrees) { return cs.Slider(degrees * kDegree); };
+  const double sLo = kRod - kCrank, sHi = kRod + kCrank, clearance = (sHi - sLo) / 9;
+  auto height = [&](double x) { return sHi + clearance - x; };
+  const double s2 = s(220), s3 = s(700), s4 = s(20);  // intake closed, ignition, burnt
+  const double pc = p0 * std::pow(height(s2) / height(s3), 1.4), pz = 3.5 * pc;
+  auto expect = [&](int i, double p, const char* what) {
+    EXPECT_NEAR(f[i].Value, p * area, 1e-9 * p * area) << what << ", position " << i;
+  };
+  // Burning at full pressure to 20 degrees, expanding until the exhaust opens at 150.
+  for (int i : {0, 1, 2}) expect(i, pz, "full pressure");
+  for (int i = 3; i <= 15; ++i) expect(i, pz * std::pow(height(s4) / height(s(10 * i)), 1.33), "expansion");
+  for (int i = 16; i <= 58; ++i) expect(i, p0, "exhaust and intake");
+  for (int i = 59; i <= 70; ++i) expect(i, p0 * std::pow(height(s2) / height(s(10 * i)), 1.4), "compression");
+  expect(71, pc + (pz - pc) * (s(710) - s3) / (sHi - s3), "combustion after the ignition");
+  expect(72, pz, "full pressure at the firing top dead centre");
 }
 
 // One turn of a two-stroke from bottom dead centre, 10 degrees a step: scavenging at the
