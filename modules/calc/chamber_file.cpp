@@ -145,3 +145,8 @@ double ChamberCycleTime(ModelDocument& doc) {
   const double T = t1 - t0;
   return T > 1e-8 ? T : 1.0;
 }
+
+double ChamberCrankSpeed(const DVS& diagram, double cycleTime) {
+  const double turns = diagram.EngineType == 1 ? 2.0 : 1.0;
+  return 60.0 * turns / cycleTime;
+}

@@ -59,5 +59,9 @@ ModuleOutcome SetDisplacementFromModel(ModelDocument& doc, SolveContext& ctx, DV
 ModuleOutcome SetDiameterFromModel(ModelDocument& doc, SolveContext& ctx, DVS& diagram);
 
 // The cycle time t(N-1) - t(0) of the document's model from its time series (read and
-// closed); 1 when it is not above 1e-8 s. The rotation speed shown with a diagram is 60 / this.
+// closed); 1 when it is not above 1e-8 s.
 double ChamberCycleTime(ModelDocument& doc);
+
+// The crank's speed, rev/min, of a diagram whose cycle takes `cycleTime` seconds: a
+// two-stroke's cycle is one turn of the crank, a four-stroke's two.
+double ChamberCrankSpeed(const DVS& diagram, double cycleTime);

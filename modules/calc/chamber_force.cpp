@@ -74,7 +74,6 @@ struct Chamber {
   double hc = 0, pc = 0, pz = 0, p5 = 0;
   int iBdc = 0, iTdc = 0;
   double alpha0 = 0, alphaBdc = 0, alphaTdc = 0, sigma = 1;
-  int perRevolution = 0;
   double lastWritten = 0;  // value written at the position before
 
   double S(int i) const { return samples[i].s; }
@@ -89,10 +88,9 @@ struct Chamber {
     return std::pow(std::fabs(H(s4) / h), ne / lambda);
   }
 
-  // Writes the force of chamber pressure v / A on the piston, whose other side is at the
-  // initial pressure p0: (p - p0) A. The phases reason in p A; `lastWritten` keeps that.
+  // Writes the chamber's force v = p A on the piston, a key when the phase is not 0.
   void Write(int pos, int phase, double v) {
-    out.Put(pos, phase != 0 ? 1 : 0, v - p0 * A);
+    out.Put(pos, phase != 0 ? 1 : 0, v);
     lastWritten = v;
   }
 
@@ -118,10 +116,100 @@ struct Chamber {
     }
   }
 
+  // The rows of the four-stroke table by piston stroke and of the chamber-height table, one
+  // direction each: true when a row set the phase and the value.
+  bool FourTowards(double s, int& phase, double& v) const;
+  bool FourAway(double s, int& phase, double& v) const;
+  bool HeightTowards(double s, int& phase, double& v) const;
+  bool HeightAway(double s, int& phase, double& v) const;
+
   void TwoStroke();
-  void FourStroke();
   void ChamberHeight();
+
+  // A four-stroke cycle takes two turns of the crank. `cycleAngle` holds, for every
+  // position, the crank angle turned since the firing top dead centre, within [0, 4 pi);
+  // `bdcAfterTdc` the angle from a top dead centre to the next bottom one. The working turn
+  // runs from the bottom dead centre before the firing (compression, towards top dead
+  // centre) to the one after it (combustion and expansion, away from it); the other turn
+  // (exhaust and intake strokes) holds p0.
+  std::vector<double> cycleAngle{};
+  double bdcAfterTdc = kPi;
+  template <class Towards, class Away>
+  void FourStrokeCycle(Towards towards, Away away);
 };
+
+bool Chamber::FourTowards(double s, int& phase, double& v) const {
+  // The intake closes at s2: the compression starts there from p0.
+  if (sLo <= s && s <= s2) {
+    phase = 1;
+    v = p0 * A;
+  } else if (s2 < s && s <= s3) {
+    phase = 2;
+    const double h = H(s);
+    v = std::fabs(h) > 1e-10 ? p0 * std::pow(std::fabs(H(s2) / h), nc) * A : lastWritten;
+  } else if (s3 < s && s <= sHi && std::fabs(sHi - s3) > 1e-9) {
+    phase = 3;
+    v = (pc + std::fabs((pz - pc) * (s - s3) / (sHi - s3))) * A;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Chamber::FourAway(double s, int& phase, double& v) const {
+  if (s4 <= s && s < sHi) {
+    phase = 4;
+    v = pz * A;
+  } else if (s5 <= s && s < s4) {
+    phase = 5;
+    const double h = H(s);
+    v = std::fabs(h) > 1e-9 ? pz * std::pow(std::fabs(H(s4) / h), ne) * A : lastWritten;
+  } else if (sLo <= s && s < s5) {
+    phase = 6;
+    v = p0 * A;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Chamber::HeightTowards(double s, int& phase, double& v) const {
+  const double p0A = p0 * A;
+  if (0.999999 * s2 < s && s <= sHi) {
+    phase = 1;
+    v = sHi - s2 > 0 ? p0 * (1 + std::fabs((kt - 1) * (sHi - s) / (sHi - s2))) * A : p0A;
+  } else if (theta > 0 ? (0.999999 * s3 <= s && s < 1.000001 * s2) : (sLo <= s && s < s2)) {
+    phase = 2;
+    v = std::fabs(s) > 1e-10 ? (theta > 0 ? 1.0 : kt) * p0 * std::pow(std::fabs(s2 / s), nc) * A : lastWritten;
+  } else if (theta > 0 && 0.999999 * sLo <= s && s < 1.000001 * s3 && std::fabs(s) > 1e-9) {
+    phase = 3;
+    v = std::fabs(s3 - sLo) > 1e-9 ? (pc + std::fabs((pz - pc) * (s3 - s) / (s3 - sLo))) * A : lastWritten;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Chamber::HeightAway(double s, int& phase, double& v) const {
+  if (theta <= 0 && sLo <= s && s < s3) {
+    phase = 3;
+    v = std::fabs(s3 - sLo) > 1e-9
+            ? (std::fabs((pz - pc) * (s - sLo) / (s3 - sLo)) + pc - (1 - CombustionFactor(s)) * pc) * A
+            : lastWritten;
+  } else if (theta > 0 ? (0.999999 * sLo <= s && s <= 1.000001 * s4) : (s3 < s && s <= s4)) {
+    phase = 4;
+    v = (pz - (1 - CombustionFactor(s)) * pc) * A;
+  } else if (s4 < s && s <= s5) {
+    phase = 5;
+    v = std::fabs(s) > 1e-9 ? p5 * std::pow(std::fabs(s4 / s), ne) * A : lastWritten;
+  } else if (s5 < s && s <= sHi) {
+    phase = 6;
+    v = p0 * A;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 void Chamber::TwoStroke() {
   const double p0A = p0 * A;
@@ -174,158 +262,94 @@ void Chamber::TwoStroke() {
   });
 }
 
-void Chamber::FourStroke() {
-  const double p0A = p0 * A;
-  const bool jumpAtStart = n == 2 || n == 4;              // trunc(n/2) - n mod 2 > 0
-  const bool jumpAtExhaust = n == 1 || n == 3 || n == 4;  // the same of n + 1
-  int phase, last, counter;
-  double sPrev;
-  if (iBdc < iTdc) {
-    phase = last = 1;
-    counter = 25;
-    sPrev = iBdc == 0 ? 0.99999 * sLo : sHi;
-  } else {
-    phase = last = 6;
-    counter = 0;
-    sPrev = iTdc == 0 ? 1.00001 * sHi : sLo;
-  }
-  const int jump = iBdc != 0 ? iBdc : perRevolution;
-  auto enter = [&](int k) {
-    phase = k;
-    if (last != k) {
-      counter += k;
-      last = k;
-    }
-  };
-  lastWritten = p0A;
+template <class Towards, class Away>
+void Chamber::FourStrokeCycle(Towards towards, Away away) {
+  // A position this close to a dead centre's angle lies at it.
+  constexpr double kAt = 1e-9;
+  const double exhaustFrom = bdcAfterTdc - kAt, intakeTo = kTwoPi + bdcAfterTdc + kAt;
+  lastWritten = p0 * A;
   for (int i = 0; i < count; ++i) {
+    const double u = cycleAngle[i];
     const double s = S(i);
-    double v = p0A;
-    bool jumped = false;
-    // A jump writes p0 A as keys at this position and at the one J ahead, which then
-    // counts as visited; the positions between are filled afterwards.
-    auto Jump = [&]() {
-      Write(i, 1, p0A);
-      const int to = std::min(i + std::max(jump, 0), count - 1);
-      phase = 1;
-      Write(to, 1, p0A);
-      sPrev = S(to);
-      i = to;
-      jumped = true;
-    };
-    if (s != sPrev) {
-      for (int attempt = 0; attempt < 4; ++attempt) {
-        if (s > sPrev) {  // towards top dead centre
-          if (counter == 0) {
-            counter = 1;
-            if (jumpAtStart) {
-              counter = 25;
-              last = 0;
-              Jump();
-              break;
-            }
-          }
-          if (sLo <= s && s < s2) {
-            enter(1);
-            v = p0A;
-            if (counter == 1 && jumpAtStart) {
-              counter = 0;
-              Jump();
-            }
-          } else if (s2 < s && s <= s3) {
-            enter(2);
-            const double h = H(s);
-            v = std::fabs(h) > 1e-10 ? p0 * std::pow(std::fabs(H(s2) / h), nc) * A : lastWritten;
-          } else if (s3 < s && s <= sHi && std::fabs(sHi - s3) > 1e-9) {
-            enter(3);
-            v = (pc + std::fabs((pz - pc) * (s - s3) / (sHi - s3))) * A;
-          } else if (phase == 3) {
-            enter(4);
-            sPrev = 1.00001 * sHi;
-            continue;
-          } else {
-            phase = 0;
-          }
-        } else {  // away from top dead centre
-          if (s4 <= s && s < sHi) {
-            enter(4);
-            v = pz * A;
-          } else if (s5 <= s && s < s4) {
-            enter(5);
-            const double h = H(s);
-            v = std::fabs(h) > 1e-9 ? pz * std::pow(std::fabs(H(s4) / h), ne) * A : lastWritten;
-          } else if (sLo <= s && s < s5) {
-            enter(6);
-            v = p0A;
-            if (0 < counter && counter < 26 && jumpAtExhaust) {
-              counter = 0;
-              Jump();
-            }
-          } else if (phase == 6) {
-            phase = 1;
-            sPrev = 0.99999 * sLo;
-            continue;
-          } else {
-            phase = 0;
-          }
-        }
-        break;
-      }
-    }
-    if (jumped) continue;
+    int phase = 0;
+    double v = p0 * A;
+    if (exhaustFrom <= u && u <= intakeTo)
+      phase = u < kTwoPi ? 6 : 1;  // the exhaust stroke, then the intake stroke
+    else if (u > intakeTo || u < kAt || u > 2 * kTwoPi - kAt)
+      towards(s, phase, v);  // compression up to the firing top dead centre, which it ends
+    else
+      away(s, phase, v);  // combustion and expansion
     Write(i, phase, v);
-    sPrev = s;
   }
 }
 
 void Chamber::ChamberHeight() {
-  const double p0A = p0 * A;
   int phase = 0;
   const double start = iBdc < iTdc ? (iBdc == 0 ? 1.0001 * sHi : sLo) : (iTdc == 0 ? 0.9999 * sLo : sHi);
   Pass(phase, start, false, [&](double s, double& sPrev, int& phase, double& v) {
     if (s < sPrev) {  // towards top dead centre: the chamber closes
-      if (0.999999 * s2 < s && s <= sHi) {
-        phase = 1;
-        v = sHi - s2 > 0 ? p0 * (1 + std::fabs((kt - 1) * (sHi - s) / (sHi - s2))) * A : p0A;
-      } else if (theta > 0 ? (0.999999 * s3 <= s && s < 1.000001 * s2) : (sLo <= s && s < s2)) {
-        phase = 2;
-        v = std::fabs(s) > 1e-10 ? (theta > 0 ? 1.0 : kt) * p0 * std::pow(std::fabs(s2 / s), nc) * A : lastWritten;
-      } else if (theta > 0 && 0.999999 * sLo <= s && s < 1.000001 * s3 && std::fabs(s) > 1e-9) {
-        phase = 3;
-        v = std::fabs(s3 - sLo) > 1e-9 ? (pc + std::fabs((pz - pc) * (s3 - s) / (s3 - sLo))) * A : lastWritten;
-      } else if ((phase == 2 && theta <= 0) || (phase == 3 && theta > 0)) {
+      if (HeightTowards(s, phase, v)) return false;
+      if ((phase == 2 && theta <= 0) || (phase == 3 && theta > 0)) {
         phase += 1;
         sPrev = 0.9999 * sLo;
         return true;
-      } else {
-        phase = 0;
       }
+      phase = 0;
       return false;
     }
     // Away from top dead centre: the chamber opens.
-    if (theta <= 0 && sLo <= s && s < s3) {
-      phase = 3;
-      v = std::fabs(s3 - sLo) > 1e-9
-              ? (std::fabs((pz - pc) * (s - sLo) / (s3 - sLo)) + pc - (1 - CombustionFactor(s)) * pc) * A
-              : lastWritten;
-    } else if (theta > 0 ? (0.999999 * sLo <= s && s <= 1.000001 * s4) : (s3 < s && s <= s4)) {
-      phase = 4;
-      v = (pz - (1 - CombustionFactor(s)) * pc) * A;
-    } else if (s4 < s && s <= s5) {
-      phase = 5;
-      v = std::fabs(s) > 1e-9 ? p5 * std::pow(std::fabs(s4 / s), ne) * A : lastWritten;
-    } else if (s5 < s && s <= sHi) {
-      phase = 6;
-      v = p0A;
-    } else if (phase == 6) {
+    if (HeightAway(s, phase, v)) return false;
+    if (phase == 6) {
       phase = 1;
       sPrev = 1.0001 * sHi;
       return true;
-    } else {
-      phase = 0;
     }
+    phase = 0;
     return false;
   });
+}
+
+// x within [0, m).
+double Within(double x, double m) {
+  const double r = x - m * std::floor(x / m);
+  return r < m ? r : 0.0;
+}
+
+// The four-stroke timing: the cycle angle of every position and the stroke measure at the
+// event angles. The crank angles are taken as turned from position 0 (a step of more than
+// half a turn read the short way round), so a crank angle given within one turn serves as
+// well. The firing top dead centre is the first top dead centre of the cycle, its starting
+// position included; for force numbers 2 and 4 the one a turn later, so that the chambers of
+// forces 1-4 on the cranks of an in-line four fire in the order 1-3-4-2. The piston comes
+// to each event angle once every turn at the same stroke measure: it is taken where the
+// crank passes the angle in any turn of the cycle, also an angle before the cycle's start.
+// `combustionEnd` is the end of combustion after top dead centre.
+void FourStrokeTiming(Chamber& c, double combustionEnd, double* const (&at)[4]) {
+  const std::vector<Sample>& samples = c.samples;
+  const DVS& d = c.d;
+  const int N = c.count;
+  std::vector<double> turned(N, 0.0);
+  for (int i = 1; i < N; ++i)
+    turned[i] = turned[i - 1] + std::remainder(samples[i].alpha - samples[i - 1].alpha, kTwoPi);
+  const double direction = turned[N - 1] < 0 ? -1.0 : 1.0;
+  for (double& t : turned) t *= direction;
+
+  const double tdc = turned[c.iTdc], bdc = turned[c.iBdc];
+  const double firing = tdc + (c.n % 2 == 0 ? kTwoPi : 0.0);
+  c.bdcAfterTdc = Within(bdc - tdc, kTwoPi);
+  if (c.bdcAfterTdc < 1e-9) c.bdcAfterTdc = kPi;  // a piston that does not move
+  c.cycleAngle.resize(N);
+  for (int i = 0; i < N; ++i) c.cycleAngle[i] = Within(turned[i] - firing, 2 * kTwoPi);
+
+  const double events[4] = {bdc + d.IntakeAfter, tdc - c.theta, tdc + combustionEnd, bdc - d.ExhaustBefore};
+  for (int i = 1; i < N; ++i) {
+    const double from = turned[i - 1], to = turned[i];
+    if (!(to > from)) continue;
+    for (int e = 0; e < 4; ++e) {
+      const double x = events[e] + kTwoPi * std::floor((to - events[e]) / kTwoPi);
+      if (from < x) *at[e] = samples[i - 1].s + (samples[i].s - samples[i - 1].s) * (x - from) / (to - from);
+    }
+  }
 }
 
 }  // namespace
@@ -409,15 +433,9 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
   c.theta = d.IgnitionAdvance;
   c.psi = d.CombustionPhase;
 
-  // 3. Crank step, direction and positions per revolution.
+  // 3. The direction the crank turns.
   c.alpha0 = samples[0].alpha;
-  const double alphaN = samples[N - 1].alpha;
-  const double step = (alphaN - c.alpha0) / (N - 1);
-  c.sigma = alphaN > c.alpha0 ? 1.0 : -1.0;
-  if (std::fabs(step) > 0) {
-    const double p = std::trunc(kTwoPi * d.EngineType / std::fabs(step));
-    c.perRevolution = p >= 0 && p < N ? static_cast<int>(p) : (p >= N ? N : 0);
-  }
+  c.sigma = samples[N - 1].alpha > c.alpha0 ? 1.0 : -1.0;
 
   // 4. Stroke range.
   auto bySample = [](const Sample& a, const Sample& b) { return a.s < b.s; };
@@ -439,7 +457,8 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
   first(c.basis == 0 ? c.sLo : c.sHi, c.iBdc, c.alphaBdc);
   first(c.basis == 0 ? c.sHi : c.sLo, c.iTdc, c.alphaTdc);
 
-  // 6. The variant.
+  // 6. The variant: a four-stroke cycle by piston stroke or by chamber height, a two-stroke
+  // by piston stroke, or the chamber-height law of any other type.
   enum { None, Two, Four, Height } variant = None;
   if (c.basis != 0)
     variant = Height;
@@ -447,13 +466,15 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
     variant = Two;
   else if (d.EngineType == 1)
     variant = Four;
+  const bool fourStroke = d.EngineType == 1;
 
   if (variant != None) {
     // 7. Event angles.
     const double sg = c.sigma;
     const double a2 = c.alphaBdc + sg * d.IntakeAfter;
     const double a3 = c.alphaTdc - sg * c.theta;
-    const double a4 = (c.theta > 0 || variant == Four) ? c.alphaTdc + sg * (c.psi - c.theta) : c.alphaTdc + sg * c.psi;
+    const double combustionEnd = (c.theta > 0 || variant == Four) ? c.psi - c.theta : c.psi;  // after TDC
+    const double a4 = c.alphaTdc + sg * combustionEnd;
     const double a5 =
         c.iBdc < c.iTdc ? c.alphaBdc + sg * (kTwoPi - d.ExhaustBefore) : c.alphaBdc - sg * (kTwoPi - d.ExhaustBefore);
 
@@ -463,18 +484,22 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
     } else {
       c.s2 = c.sLo, c.s3 = c.sHi, c.s4 = c.sHi, c.s5 = c.sLo;
     }
-    const double events[4] = {a2, a3, a4, a5};
     double* at[4] = {&c.s2, &c.s3, &c.s4, &c.s5};
-    double alphaPrev = 0, sPrev = 0;
-    for (int i = 0; i < N; ++i) {
-      const double alpha = samples[i].alpha, si = samples[i].s;
-      if (i > 0) {
-        for (int e = 0; e < 4; ++e)
-          if (sg * alphaPrev < sg * events[e] && sg * events[e] <= sg * alpha)
-            *at[e] = sPrev + (si - sPrev) * (events[e] - alphaPrev) / (alpha - alphaPrev);
+    if (fourStroke) {
+      FourStrokeTiming(c, combustionEnd, at);
+    } else {
+      const double events[4] = {a2, a3, a4, a5};
+      double alphaPrev = 0, sPrev = 0;
+      for (int i = 0; i < N; ++i) {
+        const double alpha = samples[i].alpha, si = samples[i].s;
+        if (i > 0) {
+          for (int e = 0; e < 4; ++e)
+            if (sg * alphaPrev < sg * events[e] && sg * events[e] <= sg * alpha)
+              *at[e] = sPrev + (si - sPrev) * (events[e] - alphaPrev) / (alpha - alphaPrev);
+        }
+        alphaPrev = alpha;
+        sPrev = si;
       }
-      alphaPrev = alpha;
-      sPrev = si;
     }
 
     // 9. Pressures and the phases.
@@ -491,7 +516,11 @@ ModuleOutcome ChamberGasForce(ModelDocument& doc, SolveContext& ctx, const DVS& 
     if (variant == Two)
       c.TwoStroke();
     else if (variant == Four)
-      c.FourStroke();
+      c.FourStrokeCycle([&](double s, int& phase, double& v) { return c.FourTowards(s, phase, v); },
+                        [&](double s, int& phase, double& v) { return c.FourAway(s, phase, v); });
+    else if (fourStroke)
+      c.FourStrokeCycle([&](double s, int& phase, double& v) { return c.HeightTowards(s, phase, v); },
+                        [&](double s, int& phase, double& v) { return c.HeightAway(s, phase, v); });
     else
       c.ChamberHeight();
   }

@@ -3,9 +3,14 @@
 // record that receives the force, the crank and piston vectors and the timing and
 // thermodynamic constants; `ChamberGasForce` runs the model through its cycle, finds the
 // dead centres from the piston motion, builds the indicator diagram phase by phase (a
-// two-stroke, a four-stroke or a chamber-height variant) and writes the pressure over the
-// initial pressure p0 on the piston's other side times piston area, (p - p0) A, in newtons,
-// into the force series, one record per position: no force while the chamber is at p0.
+// two-stroke, a four-stroke or a chamber-height variant) and writes the chamber pressure
+// times piston area, p A, in newtons, into the force series, one record per position (the
+// compressor writes its chamber's force the same way).
+//
+// A four-stroke cycle, by piston stroke or by chamber height, takes two turns of the crank
+// wherever it starts: one intake, one compression, one firing and one exhaust. The chamber
+// fires at the first top dead centre of the cycle (its starting position included), the
+// chambers of forces 2 and 4 a turn later; the exhaust and intake strokes hold p0.
 //
 // The computations work on the document's working model and vector table within a run
 // (`ctx`, a context of the same document): the positions are solved through it and what

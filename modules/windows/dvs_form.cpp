@@ -158,17 +158,22 @@ TDVS_form::TDVS_form(MdiFrame* frame, ProgramState& state)
 TDVS_form::~TDVS_form() = default;
 
 // Every control placed from the room its texts need: two columns of labelled edits, the
-// note and the buttons under them.
+// opposed-vector controls under the left one, the note and the buttons under them. The
+// window stays within the work area of the main window at its opening size: nothing juts
+// out of the left column beside the right one (the stroke commands stand in a row under
+// their edits, the copy command under the basis, the wide opposed-piston box below the
+// right column's end), and the four timing angles stand two to a row.
 void TDVS_form::Layout() {
-  constexpr int m = 8, h = 26, row = 28;
-  const int navRight = PlaceDiagramNavigator(Edit1, decrease_tek, DiagramIndex, increase_tek, 44);
+  constexpr int m = 8, h = 26, row = 28, gap = 16, timingEdit = 56;
+  PlaceDiagramNavigator(Edit1, decrease_tek, DiagramIndex, increase_tek, 44);
 
-  // The left column: the two radio groups, the numbers of the force and the vectors,
-  // the working volume, speed and bore with their buttons.
+  // The left column: the two radio groups and the copy command, the numbers of the force
+  // and the vectors, the working volume, speed and bore, and the stroke commands.
   int y = 80;
   RadioGroup1->SetBounds(m, y, RadioGroup1->WidthForItems(), 54);
   RadioGroup2->SetBounds(m, y += 60, RadioGroup2->WidthForItems(), 100);
-  y += 108;
+  int leftRight = FitButton(Button5, m, y += 108, h);
+  y += 36;
   auto place = [](Edit* e, int left, int top) {
     PlaceLabel(LabelOf(e), left, top + 2);
     e->move(e->x(), top);
@@ -176,40 +181,49 @@ void TDVS_form::Layout() {
   place(Edit2, m, y);
   place(Edit3, m, y += row);
   place(Edit4, m, y += row);
-  place(Edit20, m, y += row);
-  CheckBox1->SetBounds(m, y += row, WidthForText(CheckBox1, CheckBox1->text()) + 4, 22);
   place(Edit17, m, y += 36);
   place(Edit18, m, y);
   place(Edit19, m, y += row);
   place(Edit5, m, y += row);
-  const int leftEdits = AlignEdits({Edit2, Edit3, Edit4, Edit20, Edit17, Edit18, Edit19, Edit5}, 150);
-  int leftRight = FitButton(Button3, leftEdits + 6, Edit17->y() - 2, h, 56);
-  leftRight = std::max(leftRight, FitButton(Button4, leftEdits + 6, Edit5->y() - 2, h, 56));
-  leftRight = std::max(leftRight, FitButton(Button2, leftEdits + 6, Edit5->y() + row - 2, h, 56));
-  for (QWidget* w :
-       {static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(RadioGroup2), static_cast<QWidget*>(CheckBox1)})
+  const int leftEdits = AlignEdits({Edit2, Edit3, Edit4, Edit17, Edit18, Edit19, Edit5}, 150);
+  // "->V", "->d" and "->d,v,P" in a row under the bore, ending where the edits end.
+  const int commandsTop = y + row;
+  int x = 0;
+  for (QWidget* b : {static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button2)})
+    x = FitButton(b, x, commandsTop, h, 56) + 6;
+  x = std::max(m, leftEdits - (x - 6));
+  for (QWidget* b : {static_cast<QWidget*>(Button3), static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button2)}) {
+    b->move(x, commandsTop);
+    x += b->width() + 6;
+  }
+  leftRight = std::max({leftRight, leftEdits, x - 6});
+  for (QWidget* w : {static_cast<QWidget*>(RadioGroup1), static_cast<QWidget*>(RadioGroup2)})
     leftRight = std::max(leftRight, w->x() + w->width());
-  const int leftBottom = Button2->y() + Button2->height();
+  const int leftBottom = commandsTop + h;
 
-  // The right column: the ratio, the valve timing in two columns, ignition, combustion
-  // and the thermodynamic constants.
-  const int rx = leftRight + 20;
+  // The right column: the ratio, the valve timing, ignition, combustion and the
+  // thermodynamic constants.
+  const int rx = leftRight + gap;
   y = 80;
   place(Edit6, rx, y);
   PlaceLabel(Label7, rx, y += row);
-  int sub = 0;
-  for (const char* t : {" угол до НМТ ", " угол после НМТ ", " угол до ВМТ ", " угол после ВМТ "})
-    sub = std::max(sub, WidthForText(Label8, QString::fromUtf8(t)) + 4);
-  auto subRow = [&](Label* before, Edit* e1, Label* after, Edit* e2, int top) {
-    before->SetBounds(rx + 16, top + 2, sub, 20);
-    e1->move(rx + 16 + sub, top);
-    after->SetBounds(e1->x() + e1->width() + 10, top + 2, sub, 20);
-    e2->move(after->x() + sub, top);
-    return e2->x() + e2->width();
+  // Each label of a timing row as wide as the widest of its two texts (by bottom or top
+  // dead centre).
+  auto widest = [](Label* l, const char* a, const char* b) {
+    return std::max(WidthForText(l, QString::fromUtf8(a)), WidthForText(l, QString::fromUtf8(b))) + 4;
   };
-  int rightEdge = subRow(Label8, Edit7, Label9, Edit8, y += 22);
+  const int before = widest(Label8, " угол до НМТ ", " угол до ВМТ ");
+  const int after = widest(Label9, " угол после НМТ ", " угол после ВМТ ");
+  auto timingRow = [&](Label* l1, Edit* e1, Label* l2, Edit* e2, int top) {
+    l1->SetBounds(rx + 16, top + 2, before, 20);
+    e1->setGeometry(l1->x() + before, top, timingEdit, e1->height());
+    l2->SetBounds(e1->x() + timingEdit + 10, top + 2, after, 20);
+    e2->setGeometry(l2->x() + after, top, timingEdit, e2->height());
+    return e2->x() + timingEdit;
+  };
+  int rightEdge = timingRow(Label8, Edit7, Label9, Edit8, y += 22);
   PlaceLabel(Label10, rx, y += row);
-  rightEdge = std::max(rightEdge, subRow(Label11, Edit9, Label12, Edit10, y += 22));
+  rightEdge = std::max(rightEdge, timingRow(Label11, Edit9, Label12, Edit10, y += 22));
   place(Edit11, rx, y += 34);
   place(Edit12, rx, y += row);
   CheckBox2->SetBounds(rx, y += row, WidthForText(CheckBox2, CheckBox2->text()) + 4, 22);
@@ -225,11 +239,21 @@ void TDVS_form::Layout() {
   rightEdge = std::max({rightEdge, CheckBox2->x() + CheckBox2->width(), pressureNote->x() + pressureNote->width()});
   const int rightBottom = Edit16->y() + Edit16->height();
 
-  int width = std::max(rightEdge, FitButton(Button5, std::max(rx, navRight + 16), 42, h)) + m;
+  // The opposed piston or cylinder sleeve (shown with the chamber-height basis) under the
+  // left column, its box no higher than the right column's end where it reaches across.
+  place(Edit20, m, leftBottom + 10);
+  const int edit20Right = AlignEdits({Edit20}, leftEdits - Edit20->width());
+  y = std::max(leftBottom + 10, edit20Right + gap > rx ? rightBottom + 6 : 0);
+  place(Edit20, m, y);
+  const int boxWidth = WidthForText(CheckBox1, CheckBox1->text()) + 4;
+  const int boxTop = std::max(y + row, m + boxWidth + gap > rx ? rightBottom + 6 : 0);
+  CheckBox1->SetBounds(m, boxTop, boxWidth, 22);
+  const int bottom = std::max(CheckBox1->y() + CheckBox1->height(), rightBottom);
+
+  int width = std::max({rightEdge, Edit20->x() + Edit20->width(), CheckBox1->x() + CheckBox1->width()}) + m;
   width = std::max(width, WidthOfButtons({btnPrinterSetup, DVS_VELT, Esc_arg}) + 40);
   width = PlaceTopBar(Button1, Label2, Save_arg, width);
-  const int height =
-      PlaceBottom(Label22, {btnPrinterSetup, DVS_VELT}, Esc_arg, std::max(leftBottom, rightBottom) + 14, width);
+  const int height = PlaceBottom(Label22, {btnPrinterSetup, DVS_VELT}, Esc_arg, bottom + 14, width);
   SetClientSize(width, height);
 }
 
@@ -254,7 +278,7 @@ void TDVS_form::DvsToPanel() {
   if (!document_) return;
   ProgramState::EngineChambers& s = state_.DvsForm;
   DVS& d = Current();
-  d.Speed = 60.0 / s.cycleTime;
+  d.Speed = ChamberCrankSpeed(d, s.cycleTime);
   const ED_IZM& units = document_->Model.Units;
   const double lf = LengthUnitFactor(units), af = AngleUnitFactor(units);
   const std::string& angle = AngleUnitText(units);

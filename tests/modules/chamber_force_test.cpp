@@ -1,16 +1,18 @@
-// The gas force of an engine working chamber on a centred crank-slider: the textbook Otto
-// cycle and a two-stroke cycle, each force the chamber pressure over the initial pressure on
-// the piston's other side, the force records it sets up, the second force of a moving
-// cylinder, and the diagrams it refuses.
+// The gas force of an engine working chamber on a centred crank-slider: the four-stroke
+// Otto cycle from any start and a two-stroke cycle, each force the chamber pressure times
+// the piston area as the compressor writes it, the force records it sets up, the second
+// force of a moving cylinder, and the diagrams it refuses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "model/pi.h"
 #include "modules/calc/chamber_force.h"
+#include "modules/calc/compressor.h"
 #include "tests/modules/module_fixtures.h"
 
 namespace {
@@ -42,48 +44,122 @@ DVS OttoDiagram(int forceNo) {
   return d;
 }
 
-TEST(ChamberGasForce, FourStrokeOttoCycleGivesTheTextbookForces) {
-  // Two crank turns from the top dead centre where the intake begins, 10 degrees a step:
-  // intake to position 18, compression to 36, expansion to 54.
-  CrankSlider cs(kCrank, kRod, 73, 0.0, 4 * kPi);
-  ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(2)).ok());
-  const auto f = cs.Force(2);
-  ASSERT_EQ(f.size(), 73u);
+// A four-stroke cycle takes two turns wherever it starts: an ideal Otto cycle computed here
+// from the crank-slider's own geometry, with the timing angles at the dead centres. The
+// chamber height H is the cylinder's clearance plus the piston's way from top dead centre
+// (by piston stroke, epsilon 10), or the distance from the piston to a cylinder head 0.4 m
+// from the crank axis (by chamber height). Counted from the firing top dead centre, the
+// exhaust and intake strokes (pi .. 3 pi) hold p0, the compression (3 pi .. 4 pi) follows
+// p0 (H_max / H)^1.4 and ends at the firing top dead centre with p_c, and the expansion
+// (0 .. pi) follows 3.5 p_c (H_min / H)^1.33.
+struct FourStrokeCase {
+  const char* what;
+  int basis;
+  int forceNo;
+  double fromDegrees;    // the crank angle at position 0 (top dead centre at 0)
+  double firingDegrees;  // where the chamber fires, as an engine designer reads the timing
+};
 
-  const double area = kPi * 0.08 * 0.08 / 4;
-  const double sHi = kRod + kCrank, sLo = kRod - kCrank;
-  const double clearance = (sHi - sLo) / 9;  // 1/10 of the cylinder volume
-  auto height = [&](int i) { return sHi + clearance - cs.Slider(i * kPi / 18); };
+void PrintTo(const FourStrokeCase& c, std::ostream* os) { *os << c.what; }
 
-  // The atmosphere behind the piston: p0 A = 507.68 N, no force during the intake.
-  const double p0A = 101000 * area;
-  EXPECT_NEAR(p0A, 507.68, 0.005);
-  for (int i = 0; i <= 18; ++i) EXPECT_EQ(f[i].Value, 0.0) << "intake, position " << i;
-  for (int i = 19; i <= 36; ++i)
-    EXPECT_NEAR(f[i].Value, 101000 * std::pow((sHi - sLo + clearance) / height(i), 1.4) * area - p0A, 1e-6)
-        << "compression, position " << i;
-  EXPECT_NEAR(f[36].Value, 12752 - 507.68, 0.5) << "end of compression";
-  // The expansion starts from the peak 3.5 p_c A = 44,633 N at top dead centre.
-  const double peak = 3.5 * 101000 * std::pow(10.0, 1.4) * area;
-  EXPECT_NEAR(peak, 44633, 0.5);
-  for (int i = 37; i <= 54; ++i)
-    EXPECT_NEAR(f[i].Value, peak * std::pow(clearance / height(i), 1.33) - p0A, 1e-6) << "expansion, position " << i;
-  EXPECT_NEAR(f[54].Value, 2087.7 - 507.68, 0.05) << "end of expansion";
-  for (int i = 0; i < 73; ++i) EXPECT_TRUE(std::isfinite(f[i].Value)) << i;
+class FourStrokeCycle : public ::testing::TestWithParam<FourStrokeCase> {};
+
+TEST_P(FourStrokeCycle, FiresOnceInTwoTurnsAsTheIdealOttoCycle) {
+  const FourStrokeCase& c = GetParam();
+  constexpr int kPositions = 721;  // two turns, one degree a step
+  const double from = c.fromDegrees * kDegree;
+  CrankSlider cs(kCrank, kRod, kPositions, from, from + 2 * kTwoPi, 0.1);
+  cs.SetVector(5, 0.4, 0.0);
+  DVS d = OttoDiagram(c.forceNo);
+  d.DiagramBasis = c.basis;
+  d.OpposedVector = 5;
+  ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
+  const auto f = cs.Force(c.forceNo);
+  ASSERT_EQ(f.size(), std::size_t{kPositions});
+
+  const double p0 = 101000, area = kPi * 0.08 * 0.08 / 4;
+  const double sLo = kRod - kCrank, sHi = kRod + kCrank;
+  const double hMin = c.basis == 0 ? (sHi - sLo) / 9 : 0.4 - sHi;
+  const double hMax = c.basis == 0 ? sHi - sLo + hMin : 0.4 - sLo;
+  auto height = [&](double a) { return c.basis == 0 ? sHi + hMin - cs.Slider(a) : 0.4 - cs.Slider(a); };
+  const double pc = p0 * std::pow(hMax / hMin, 1.4), pz = 3.5 * pc;
+  auto pressure = [&](double a) {
+    double u = std::fmod(a - c.firingDegrees * kDegree, 2 * kTwoPi);
+    if (u < 0) u += 2 * kTwoPi;
+    if (u > 2 * kTwoPi - 1e-9) u = 0;
+    if (u >= kPi - 1e-9 && u <= 3 * kPi + 1e-9) return p0;                     // exhaust and intake
+    if (u < 1e-9 || u > 3 * kPi) return p0 * std::pow(hMax / height(a), 1.4);  // compression
+    return pz * std::pow(hMin / height(a), 1.33);                              // expansion
+  };
+  auto alpha = [&](int i) { return from + 2 * kTwoPi * i / (kPositions - 1); };
+
+  int firings = 0, atP0 = 0;
+  for (int i = 0; i < kPositions; ++i) {
+    const double expected = pressure(alpha(i)) * area;
+    EXPECT_NEAR(f[i].Value, expected, 1e-9 * expected) << "position " << i;
+    EXPECT_EQ(f[i].KeyFlag, 1) << "position " << i;
+    atP0 += pressure(alpha(i)) == p0;
+    if (i > 0 && f[i].Value > 2 * pc * area && f[i - 1].Value <= pc * area * (1 + 1e-12)) ++firings;
+  }
+  EXPECT_EQ(firings, 1) << "one firing in two turns";
+  EXPECT_GE(atP0, 360) << "a whole turn of exhaust and intake";
+
+  // The work of the gas over the cycle, the integral of p A dH, is that of one firing:
+  // the expansion's work less the compression's.
+  double work = 0;
+  for (int i = 0; i + 1 < kPositions; ++i)
+    work += (f[i].Value + f[i + 1].Value) / 2 * (height(alpha(i + 1)) - height(alpha(i)));
+  const double pEnd = pz * std::pow(hMin / hMax, 1.33);
+  const double oneFiring = area * ((pz * hMin - pEnd * hMax) / 0.33 - (pc * hMin - p0 * hMax) / 0.4);
+  EXPECT_GT(oneFiring, 0.0);
+  EXPECT_NEAR(work, oneFiring, 2e-3 * oneFiring);
 }
 
-TEST(ChamberGasForce, FourStrokeExhaustHoldsTheInitialPressure) {
-  // From bottom dead centre, compression first; the exhaust opens 30 degrees before the
-  // bottom dead centre that ends the expansion (position 36) and holds p0 from there: no
-  // force on the piston.
-  CrankSlider cs(kCrank, kRod, 73, kPi, 5 * kPi);
+INSTANTIATE_TEST_SUITE_P(Starts, FourStrokeCycle,
+                         ::testing::Values(FourStrokeCase{"stroke_from_top_dead_centre", 0, 1, 0, 0},
+                                           FourStrokeCase{"stroke_from_bottom_dead_centre", 0, 1, 180, 360},
+                                           FourStrokeCase{"stroke_from_70_degrees", 0, 1, 70, 360},
+                                           FourStrokeCase{"stroke_from_250_degrees", 0, 1, 250, 360},
+                                           FourStrokeCase{"stroke_force_2_a_turn_later", 0, 2, 0, 360},
+                                           FourStrokeCase{"stroke_force_4_from_bottom_a_turn_later", 0, 4, 180, 720},
+                                           FourStrokeCase{"height_from_top_dead_centre", 1, 1, 0, 0},
+                                           FourStrokeCase{"height_from_bottom_dead_centre", 1, 1, 180, 360},
+                                           FourStrokeCase{"height_from_70_degrees", 1, 3, 70, 360}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ChamberGasForce, FourStrokeTimingIsKeptWhereTheCrankPassesItBeforeTheCycle) {
+  // From the firing top dead centre, ten degrees a step: the exhaust opens 30 degrees before
+  // bottom dead centre, the intake closes 40 degrees after it, the ignition comes 20
+  // degrees before top dead centre and the combustion takes 40 degrees. The ignition and the
+  // end of the intake lie before the cycle's start, a turn from the dead centres the cycle
+  // starts from; the chamber follows them all the same, each at the piston's stroke at its
+  // crank angle.
+  constexpr int kPositions = 73;
+  CrankSlider cs(kCrank, kRod, kPositions, 0.0, 2 * kTwoPi);
   DVS d = OttoDiagram(1);
-  d.ExhaustBefore = kPi / 6;
+  d.ExhaustBefore = 30 * kDegree;
+  d.IntakeAfter = 40 * kDegree;
+  d.IgnitionAdvance = 20 * kDegree;
+  d.CombustionPhase = 40 * kDegree;
   ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, d).ok());
   const auto f = cs.Force(1);
-  EXPECT_NEAR(f[18].Value, 12752 - 507.68, 0.5) << "end of compression";
-  EXPECT_GT(f[33].Value, 2087.7 - 507.68) << "still expanding when the exhaust opens";
-  for (int i = 34; i <= 36; ++i) EXPECT_EQ(f[i].Value, 0.0) << "exhaust, position " << i;
+
+  const double p0 = 101000, area = kPi * 0.08 * 0.08 / 4;
+  auto s = [&](int degrees) { return cs.Slider(degrees * kDegree); };
+  const double sLo = kRod - kCrank, sHi = kRod + kCrank, clearance = (sHi - sLo) / 9;
+  auto height = [&](double x) { return sHi + clearance - x; };
+  const double s2 = s(220), s3 = s(700), s4 = s(20);  // intake closed, ignition, burnt
+  const double pc = p0 * std::pow(height(s2) / height(s3), 1.4), pz = 3.5 * pc;
+  auto expect = [&](int i, double p, const char* what) {
+    EXPECT_NEAR(f[i].Value, p * area, 1e-9 * p * area) << what << ", position " << i;
+  };
+  // Burning at full pressure to 20 degrees, expanding until the exhaust opens at 150.
+  for (int i : {0, 1, 2}) expect(i, pz, "full pressure");
+  for (int i = 3; i <= 15; ++i) expect(i, pz * std::pow(height(s4) / height(s(10 * i)), 1.33), "expansion");
+  for (int i = 16; i <= 58; ++i) expect(i, p0, "exhaust and intake");
+  for (int i = 59; i <= 70; ++i) expect(i, p0 * std::pow(height(s2) / height(s(10 * i)), 1.4), "compression");
+  expect(71, pc + (pz - pc) * (s(710) - s3) / (sHi - s3), "combustion after the ignition");
+  expect(72, pz, "full pressure at the firing top dead centre");
 }
 
 // One turn of a two-stroke from bottom dead centre, 10 degrees a step: scavenging at the
@@ -91,9 +167,8 @@ TEST(ChamberGasForce, FourStrokeExhaustHoldsTheInitialPressure) {
 // positions 5 and 6), compression (n = 1.4, epsilon 8) to top dead centre (position 18),
 // combustion there raising the pressure 3 times, expansion (n = 1.33) until the exhaust
 // opens 55 degrees before bottom dead centre (between positions 30 and 31), exhaust at the
-// initial pressure. The force on the piston is (p - p0) A at every position: none while the
-// chamber is at p0.
-TEST(ChamberGasForce, TwoStrokeForceIsThePressureOverTheInitialOneTimesTheArea) {
+// initial pressure. The force on the piston is p A at every position.
+TEST(ChamberGasForce, TwoStrokeForceIsThePressureTimesTheArea) {
   constexpr int kPositions = 37;
   CrankSlider cs(kCrank, kRod, kPositions, kPi, 3 * kPi);
   DVS d = OttoDiagram(1);
@@ -128,11 +203,38 @@ TEST(ChamberGasForce, TwoStrokeForceIsThePressureOverTheInitialOneTimesTheArea) 
       p[i] = pz * std::pow(clearance / height(s(i)), 1.33);
   }
   for (int i = 0; i < kPositions; ++i) {
-    EXPECT_NEAR(f[i].Value, (p[i] - p0) * area, 1e-9 * std::max(1.0, p[i] * area)) << "position " << i;
+    EXPECT_NEAR(f[i].Value, p[i] * area, 1e-9 * p[i] * area) << "position " << i;
     EXPECT_EQ(f[i].KeyFlag, 1) << "position " << i;
   }
-  for (int i : {0, 5, 31, 36}) EXPECT_EQ(f[i].Value, 0.0) << "the chamber at p0, position " << i;
-  EXPECT_GT(f[18].Value, 0.0) << "compressed at top dead centre";
+  for (int i : {0, 5, 31, 36}) EXPECT_EQ(f[i].Value, p0 * area) << "the chamber at p0, position " << i;
+}
+
+// An engine chamber and a compressor on one piston write its gas force alike, the chamber's
+// pressure times the piston's area: at the initial pressure (the engine's exhaust and
+// intake strokes, the compressor's suction) both give p0 pi D^2 / 4.
+TEST(ChamberGasForce, IsWrittenAsTheCompressorWritesItsForce) {
+  CrankSlider cs(kCrank, kRod, 73, 0.0, 2 * kTwoPi);
+  ASSERT_TRUE(ChamberGasForce(*cs.doc, cs.ctx, OttoDiagram(1)).ok());
+  COMPR compressor;
+  compressor.ForceNo = 2;
+  compressor.CrankVector = 1;
+  compressor.PistonVector = 4;
+  compressor.PistonDiameter = 0.08;
+  compressor.InitialPressure = 101000;
+  compressor.CompressionRatio = 6;
+  ASSERT_TRUE(CompressorGasForce(*cs.doc, cs.ctx, compressor).ok());
+  const auto engine = cs.Force(1), pump = cs.Force(2);
+
+  const double atP0 = 101000 * 0.08 * 0.08 * kPi / 4;  // 507.68 N
+  // The engine fires at position 0: the exhaust stroke runs from 180 to 360 degrees, the
+  // intake stroke on to 540. The compressor sucks while the piston moves away from top dead
+  // centre (its bore fills from 360 to 540 degrees) and delivers p0 eps A on the way back.
+  for (int i = 37; i < 54; ++i) {
+    EXPECT_NEAR(engine[i].Value, atP0, 1e-9) << "engine's intake, position " << i;
+    EXPECT_NEAR(pump[i].Value, atP0, 1e-9) << "compressor's suction, position " << i;
+  }
+  for (int i = 18; i <= 36; ++i) EXPECT_NEAR(engine[i].Value, atP0, 1e-9) << "engine's exhaust, position " << i;
+  EXPECT_NEAR(pump[27].Value, 6 * atP0, 1e-9) << "compressor's delivery";
 }
 
 TEST(ChamberGasForce, RaisesTheForceCountToItsRecordAndNeverLowersIt) {
@@ -174,7 +276,7 @@ TEST(ChamberGasForce, MovingCylinderGivesTwoEqualForcesTheSecondReversed) {
     EXPECT_EQ(f1[i].KeyFlag, f2[i].KeyFlag) << i;
     largest = std::max(largest, f1[i].Value);
   }
-  EXPECT_GT(largest, 0.0) << "no pressure above the initial one";
+  EXPECT_GT(largest, 101000 * kPi * 0.08 * 0.08 / 4) << "no pressure above the initial one";
   const Force_1& first = cs.model.Loads.Forces[0];
   const Force_1& second = cs.model.Loads.Forces[1];
   EXPECT_EQ(first.ApplVector, 4);

@@ -52,6 +52,14 @@ TEST(ChamberCycleTime, IsTheTimeOfTheCycleOrOneSecondWithoutOne) {
   EXPECT_EQ(ChamberCycleTime(*still.doc), 1.0);
 }
 
+TEST(ChamberCrankSpeed, IsOneTurnACycleForATwoStrokeAndTwoForAFourStroke) {
+  DVS d;
+  d.EngineType = 0;
+  EXPECT_NEAR(ChamberCrankSpeed(d, 0.012), 5000, 1e-9);
+  d.EngineType = 1;
+  EXPECT_NEAR(ChamberCrankSpeed(d, 2.0), 60, 1e-12) << "a 720 degree cycle of 2 s: 60 rev/min";
+}
+
 TEST(CrankSliderReactions, RunOverTheDefaultDiagramsOnlyWhileChambersAreInUse) {
   CrankSlider cs(0.05, 0.2, 37, 0.0, kTwoPi);
   const auto before = velt_test::ReadFolderFiles(cs.folder.path());

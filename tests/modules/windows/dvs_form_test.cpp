@@ -1,6 +1,10 @@
 // The engine-chamber window on the example crank-slider: a diagram typed in and transferred
 // gives the model a gas force whose power is the engine's reduced load, the count and the
 // panel rules, the stroke commands, and the diagram file resolved against the model folder.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+
 #include <cmath>
 
 #include "engine/dynamics.h"
@@ -111,9 +115,9 @@ TEST_F(ChamberWindowTest, TransferredGasForceIsTheModelsForceAndItsPowerIsTheRed
   int atmospheric = 0;
   for (const auto& r : force) {
     peak = std::max(peak, r.Value);
-    atmospheric += r.Value == 0.0;
+    atmospheric += std::fabs(r.Value - 101000 * area) < 1e-9;
   }
-  EXPECT_GT(atmospheric, 0) << "no position at the initial pressure p0, where the piston bears no force";
+  EXPECT_GT(atmospheric, 0) << "no position at the initial pressure p0, where the piston bears p0 A";
   EXPECT_GT(peak, 10 * 101000 * area) << "no combustion peak";
 
   SolveContext ctx(Doc());
@@ -186,6 +190,34 @@ TEST_F(ChamberWindowTest, ForcesWindowShowsTheTransferredGasForce) {
   for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_EQ(kept[k].Value, expected[k].Value) << k;
 }
 
+// At the main window's opening size the chamber window opens whole inside the work area
+// between the tool panels, both columns in view, for either basis (the chamber height
+// shows three more controls).
+TEST_F(ChamberWindowTest, OpensWholeInsideTheWorkAreaAtTheMainWindowsOpeningSize) {
+  OpenExample("crank_slider");
+  TDVS_form* w = Open();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(Main().width(), 1067);
+  QMdiArea* work = Main().Area();
+  for (int basis : {0, 1}) {
+    SCOPED_TRACE(basis);
+    QTest::mouseClick(w->RadioGroup2->Item(basis), Qt::LeftButton);
+    Settle();
+    const QRect area(work->viewport()->mapToGlobal(QPoint(0, 0)), work->viewport()->size());
+    const QRect frame(w->SubWindow()->mapToGlobal(QPoint(0, 0)), w->SubWindow()->size());
+    EXPECT_TRUE(area.contains(frame)) << "the window reaches beyond the work area";
+    EXPECT_FALSE(work->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(work->verticalScrollBar()->isVisible());
+    for (QWidget* c :
+         {static_cast<QWidget*>(w->Edit6), static_cast<QWidget*>(w->Edit10), static_cast<QWidget*>(w->Edit13),
+          static_cast<QWidget*>(w->Edit14), static_cast<QWidget*>(w->Edit16), static_cast<QWidget*>(w->Esc_arg)}) {
+      const QRect r(c->mapToGlobal(QPoint(0, 0)), c->size());
+      EXPECT_TRUE(area.contains(r)) << c->objectName().toStdString() << " out of view";
+    }
+    ExpectTextsFit(w);
+  }
+}
+
 TEST_F(ChamberWindowTest, CountAboveFourBecomesFourAndTheShownDiagramStaysWithinIt) {
   OpenExample("crank_slider");
   TDVS_form* w = Open();
@@ -227,6 +259,8 @@ TEST_F(ChamberWindowTest, PanelRulesOfTheDiagram) {
   EXPECT_EQ(w->Label8->Caption(), " угол до ВМТ ");
   EXPECT_EQ(w->Label12->Caption(), " угол после ВМТ ");
   EXPECT_EQ(Doc().Chambers[0].EngineType, 1);
+  // A four-stroke's cycle of one second is two turns of its crank.
+  EXPECT_EQ(w->Edit19->Text(), "120");
   ExpectTextsFit(w);
 }
 
