@@ -158,6 +158,9 @@ bool GroupLayoutOf(const CONTUR& contour, const Vector* table, GroupLayout& g, c
       if (at(i + 1) == u && at(i) != u && TurnsWith(table, at(i), u)) first = i + 1, g.guideFirst = true;
   } else if (type == 3) {
     const int rod = UnknownVectorOfKind(contour, 1), guide = UnknownVectorOfKind(contour, 0);
+    // A guide whose angle follows the rod's is a barrel turning with it (a cylinder written
+    // from its rod): no slider on a guide, and no group of this type.
+    if (IsModelVector(guide) && IsModelVector(rod) && TurnsWith(table, guide, rod)) return false;
     for (int i = 0; i < n && first < 0 && rod != guide && n >= 4; ++i)
       if (at(i) == rod && at(i + 2) == guide && at(i + 1) != rod && at(i + 1) != guide) first = i;
     // Four vectors read forward take the vector after the rod as the slider's and the one

@@ -2249,6 +2249,37 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
   }
 }
 
+// A cylinder written from its rod: the rod (2, A->G, its length fixed and its angle unknown)
+// and the barrel's vector (3, G->O_B, its length unknown and its angle the rod's). Read as a
+// type 3 group, the barrel would be a fixed guide and its slider the rod's end: forces of no
+// mechanism. The contour is declined as no structural group, both tables say so, and the group
+// method stores none of its forces.
+TEST(Reactions, ACylinderWrittenFromItsRodIsNoSliderOnAFixedGuide) {
+  Rig rig;
+  rig.ctx->Settings.GravityAxis = -2;
+  CONTUR& c = rig.AddContour(1, {1, 2, 3, 4}, 3);
+  c.UnknownVector[0] = 2, c.UnknownKind[0] = 1;
+  c.UnknownVector[1] = 3, c.UnknownKind[1] = 0;
+  rig.table[3].LinkSource[1] = 2;
+  rig.table[3].LinkSourceParam[1] = 1;
+  rig.table[3].LinkType[1] = LinkPlus;
+  rig.SetPlanar(1, 0.1, 0.5, 10, 0);
+  rig.SetPlanar(2, 0.15, 0.2, 1, 0);
+  rig.SetPlanar(3, 0.2, 0.2, 1, 0, -0.5, 0);
+  rig.SetPlanar(4, 0.45, kPi, 0, 0);
+  rig.SetMass(2, 1.5, 0.07, 0, 0.002);
+  ASSERT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::NoGroup);
+  EXPECT_EQ(
+      ReactionCoverNotes(1, rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()),
+      std::vector<std::string>{"Contour 1: reactions are not computed for contours that form no structural group"});
+  React(rig, 0);
+  for (int v = 1; v <= 4; ++v)
+    for (int end = 0; end < 2; ++end) EXPECT_FALSE(rig.ctx->State().ReactionStored[v][end]) << v << " " << end;
+  // Turned with another vector than the rod, the guide is a slider's again.
+  rig.table[3].LinkSource[1] = 4;
+  EXPECT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::Computed);
+}
+
 // A dyad hung between the coupler's end B and a point C of an arm fixed to the rocker, its loop
 // written from the coupler: 2 (A -> B) leads into the dyad 10 (B -> D), 11 (D -> C), and the
 // loop returns through the rocker's arm 12 (C -> B, alpha12 = alpha3 + 2 rad + 180 deg) and the
