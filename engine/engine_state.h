@@ -15,7 +15,11 @@
 #include "model/vector_record.h"
 
 #include <bitset>
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+struct MechanismReading;
 
 struct EngineState {
   // ---- Results the windows read right after the call that filled them ----
@@ -81,6 +85,11 @@ struct EngineState {
   // force analysis tells by them the driving link of a loop written from the frame, and marks
   // them at each call from the arguments of the run's model and intermediate model.
   std::bitset<kVectorTableSize> DrivenVectors;
+  // The force analysis's reading of the mechanism (engine/mechanism_reading.h), kept while
+  // what it was read from stays the same (the contours, the vectors' links, the driven and the
+  // loaded parameters): read once per model and again after an edit, not at every position.
+  std::shared_ptr<const MechanismReading> Reading;
+  std::vector<uint64_t> ReadingInputs;
   // Break point of each contour (x, y, z) where it failed to close: the end of the failing
   // vector moved by the length change it needs. Overwritten when a break is met.
   double ContourBreakPoint[kModelContourCount][3] = {};

@@ -3,7 +3,9 @@
 // joint forces. Also the frame's entries for the group method, from the same reading.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/mechanism_reading.h"
@@ -64,30 +66,41 @@ bool SolveLinearSystem(std::vector<Real>& a, std::vector<Real>& b, int n) {
   return true;
 }
 
-// Where the points of a reading lie at a solved position, and the vectors' first entries.
-class Places {
+// A reading at a solved position: where its points lie, and the loads of each vector it
+// places (their resultant and their moment about the vector's start), visited once.
+class Numbers {
  public:
-  Places(const Reading& m, const ContourWalk& walk) : entry_(kVectorTableSize, -1) {
+  Numbers(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, Vector* table, const Reading& m)
+      : force_(m.vectors.size()), moment_(m.vectors.size(), 0.0L) {
     const auto& entries = walk.Entries();
-    for (int e = 0; e < int(entries.size()); ++e)
-      if (entry_[std::size_t(entries[std::size_t(e)].vector)] < 0)
-        entry_[std::size_t(entries[std::size_t(e)].vector)] = e;
+    at_.reserve(m.pointEnd.size());
     for (const auto& [v, end] : m.pointEnd) {
-      const auto& en = entries[std::size_t(entry_[std::size_t(v)])];
+      const auto& en = entries[std::size_t(m.walkEntry[std::size_t(m.indexOf[std::size_t(v)])])];
       const PointMotion& p = end == 0 ? en.start : en.end;
       at_.push_back({p.p[0], p.p[1]});
     }
+    for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+      if (m.parts[std::size_t(m.vectors[i])].body == Reading::kFrame) continue;
+      Vec2& f = force_[i];
+      Real arms = 0;
+      const Real own = VisitLoads(ctx, modelLoads, position, walk, m.walkEntry[i], table, [&](const PointLoad& p) {
+        f = f + p.f;
+        arms += PlaneCross(p.at, p.f);
+      });
+      moment_[i] = own + arms;
+    }
   }
   Vec2 At(int point) const { return at_[std::size_t(point)]; }
-  int Entry(int v) const { return entry_[std::size_t(v)]; }
+  Vec2 Force(int index) const { return force_[std::size_t(index)]; }
+  Real Moment(int index) const { return moment_[std::size_t(index)]; }
 
  private:
-  std::vector<int> entry_;
-  std::vector<Vec2> at_;
+  std::vector<Vec2> at_, force_;
+  std::vector<Real> moment_;
 };
 
 // The joint forces of a reading at one position: the force on each joint's body `on` at its
-// point and the couple on it, and the driving moment of each body.
+// point and the couple on it.
 struct JointForces {
   std::vector<Vec2> force;
   std::vector<Real> couple;
@@ -95,9 +108,9 @@ struct JointForces {
 
 int Columns(const Reading::Joint& j) { return (j.kind == Reading::JointKind::PinInSlot ? 1 : 2) + (j.axial ? 1 : 0); }
 
-// The directions of a joint's unknowns: for a pin x and y; for a slide the normal of its
-// vector (and its axis when driven), then its couple.
-int Directions(const Reading::Joint& j, VectorTrig& trig, const Vector* table, Vec2 dir[3]) {
+// The directions of a joint's unknown forces: for a pin x and y; for a slide the normal of its
+// vector (and its axis where an argument drives its length). Its couple follows them.
+int Directions(const Reading::Joint& j, VectorTrig& trig, const Vector* table, Vec2 dir[2]) {
   if (j.kind == Reading::JointKind::Pin) {
     dir[0] = {1, 0};
     dir[1] = {0, 1};
@@ -109,41 +122,39 @@ int Directions(const Reading::Joint& j, VectorTrig& trig, const Vector* table, V
   return j.axial ? 2 : 1;
 }
 
-bool SolveJoints(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, Vector* table,
-                 const Reading& m, const Places& places, JointForces& out) {
+// The balances of the moving bodies, three each (about each body's first point), solved for
+// the joint forces and the driving moments; false when the system is singular.
+bool SolveJoints(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at, JointForces& out) {
   VectorTrig& trig = ctx.State().Trig;
   const int bodies = int(m.bodies.size());
   const int n = 3 * (bodies - 1);
   std::vector<int> column(m.joints.size());
   int cols = 0;
   for (std::size_t k = 0; k < m.joints.size(); ++k) column[k] = cols, cols += Columns(m.joints[k]);
-  std::vector<int> drivenColumn(std::size_t(bodies), -1);
-  for (int b = 1; b < bodies; ++b)
-    if (m.bodies[std::size_t(b)].driven) drivenColumn[std::size_t(b)] = cols++;
+  const int drivenFrom = cols;
+  for (int b = 1; b < bodies; ++b) cols += m.bodies[std::size_t(b)].driven ? 1 : 0;
   if (cols != n || n <= 0) return false;
   std::vector<Real> a(std::size_t(n) * std::size_t(n), 0.0L), rhs(std::size_t(n), 0.0L);
   std::vector<Vec2> ref(static_cast<std::size_t>(bodies));
-  for (int b = 1; b < bodies; ++b) {
-    const int first = m.bodies[std::size_t(b)].vectors.front();
-    ref[std::size_t(b)] = places.At(m.parts[std::size_t(first)].point[0]);
-  }
+  for (int b = 1; b < bodies; ++b)
+    ref[std::size_t(b)] = at.At(m.parts[std::size_t(m.bodies[std::size_t(b)].vectors.front())].point[0]);
   auto cell = [&](int b, int row, int col) -> Real& {
     return a[std::size_t(3 * (b - 1) + row) * std::size_t(n) + std::size_t(col)];
   };
-  auto put = [&](int b, Vec2 at, int col, Vec2 f) {
+  auto put = [&](int b, Vec2 p, int col, Vec2 f) {
     if (b == Reading::kFrame) return;
     cell(b, 0, col) += f.x;
     cell(b, 1, col) += f.y;
-    cell(b, 2, col) += PlaneCross(at - ref[std::size_t(b)], f);
+    cell(b, 2, col) += PlaneCross(p - ref[std::size_t(b)], f);
   };
   for (std::size_t k = 0; k < m.joints.size(); ++k) {
     const Reading::Joint& j = m.joints[k];
-    Vec2 dir[3];
+    Vec2 dir[2];
     const int forces = Directions(j, trig, table, dir);
-    const Vec2 at = places.At(j.point);
+    const Vec2 p = at.At(j.point);
     for (int i = 0; i < forces; ++i) {
-      put(j.on, at, column[k] + i, dir[i]);
-      put(j.other, at, column[k] + i, -dir[i]);
+      put(j.on, p, column[k] + i, dir[i]);
+      put(j.other, p, column[k] + i, -dir[i]);
     }
     if (j.kind == Reading::JointKind::Slide) {
       const int c = column[k] + forces;
@@ -151,161 +162,137 @@ bool SolveJoints(SolveContext& ctx, Dinam& modelLoads, int position, const Conto
       if (j.other != Reading::kFrame) cell(j.other, 2, c) -= 1;
     }
   }
-  for (int b = 1; b < bodies; ++b)
-    if (drivenColumn[std::size_t(b)] >= 0) cell(b, 2, drivenColumn[std::size_t(b)]) += 1;
+  for (int b = 1, c = drivenFrom; b < bodies; ++b)
+    if (m.bodies[std::size_t(b)].driven) cell(b, 2, c++) += 1;
   // The loads go to the right-hand sides: each balance is (joint forces) + loads = 0.
-  for (int b = 1; b < bodies; ++b)
-    for (int v : m.bodies[std::size_t(b)].vectors) {
-      const int e = places.Entry(v);
-      const Vec2 start = places.At(m.parts[std::size_t(v)].point[0]);
-      const Real moment = VisitLoads(ctx, modelLoads, position, walk, e, table, [&](const PointLoad& p) {
-        rhs[std::size_t(3 * (b - 1))] -= p.f.x;
-        rhs[std::size_t(3 * (b - 1) + 1)] -= p.f.y;
-        rhs[std::size_t(3 * (b - 1) + 2)] -= PlaneCross(start + p.at - ref[std::size_t(b)], p.f);
-      });
-      rhs[std::size_t(3 * (b - 1) + 2)] -= moment;
-    }
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+    const Reading::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
+    const int b = part.body;
+    if (b == Reading::kFrame) continue;
+    const Vec2 f = at.Force(int(i));
+    rhs[std::size_t(3 * (b - 1))] -= f.x;
+    rhs[std::size_t(3 * (b - 1) + 1)] -= f.y;
+    rhs[std::size_t(3 * (b - 1) + 2)] -= at.Moment(int(i)) + PlaneCross(at.At(part.point[0]) - ref[std::size_t(b)], f);
+  }
   if (!SolveLinearSystem(a, rhs, n)) return false;
   out.force.assign(m.joints.size(), Vec2{});
   out.couple.assign(m.joints.size(), 0.0L);
   for (std::size_t k = 0; k < m.joints.size(); ++k) {
     const Reading::Joint& j = m.joints[k];
-    Vec2 dir[3];
+    Vec2 dir[2];
     const int forces = Directions(j, trig, table, dir);
-    for (int i = 0; i < forces; ++i)
-      out.force[k] =
-          out.force[k] + Vec2{dir[i].x * rhs[std::size_t(column[k] + i)], dir[i].y * rhs[std::size_t(column[k] + i)]};
+    for (int i = 0; i < forces; ++i) {
+      const Real x = rhs[std::size_t(column[k] + i)];
+      out.force[k] = out.force[k] + Vec2{dir[i].x * x, dir[i].y * x};
+    }
     if (j.kind == Reading::JointKind::Slide) out.couple[k] = rhs[std::size_t(column[k] + forces)];
   }
   return true;
 }
 
-// The entries of the vectors of one moving body from the forces on it at its points: the
-// entries at a point add up to the body's force there, and each vector balances its own
-// loads by its two entries, taken from the ends that only one vector of the body reaches
-// inward. `loads` is the resultant of each vector's loads.
-void BodyEntries(const Reading& m, const std::vector<int>& vectors, std::vector<Vec2> force,
+// The entries of the vectors of one moving body (`held`, by index) from the forces on it at
+// its places, each vector balancing `loads` by its two entries.
+void BodyEntries(const Reading& m, const std::vector<int>& held, std::vector<Vec2>& force, std::vector<int>& ends,
                  const std::vector<Vec2>& loads, std::vector<Vec2>& entry, std::vector<char>& stored) {
-  std::vector<int> ends(force.size(), 0);
-  for (int v : vectors)
-    for (int end = 0; end < 2; ++end) ++ends[std::size_t(m.parts[std::size_t(v)].point[end])];
-  std::vector<char> done(vectors.size(), 0);
-  // Vector i takes the whole of what is left at its end `end`, and balances its loads by its
+  auto place = [&](int i, int end) { return m.entryPlace[std::size_t(2 * i + end)]; };
+  for (int i : held)
+    for (int end = 0; end < 2; ++end) ++ends[std::size_t(place(i, end))];
+  std::vector<char> done(held.size(), 0);
+  // Vector k takes the whole of what is left at its end `end`, and balances its loads by its
   // other end.
-  auto take = [&](std::size_t i, int end) {
-    const int v = vectors[i];
-    const int* pt = m.parts[std::size_t(v)].point;
-    const int p = pt[end], q = pt[1 - end];
+  auto take = [&](std::size_t k, int end) {
+    const int i = held[k];
+    const int p = place(i, end), q = place(i, 1 - end);
     const Vec2 here = force[std::size_t(p)];
-    const Vec2 there = -(loads[std::size_t(v)] + here);
-    entry[std::size_t(2 * v + end)] = here;
-    entry[std::size_t(2 * v + 1 - end)] = there;
-    stored[std::size_t(2 * v + end)] = stored[std::size_t(2 * v + 1 - end)] = 1;
+    const Vec2 there = -(loads[std::size_t(i)] + here);
+    entry[std::size_t(2 * i + end)] = here;
+    entry[std::size_t(2 * i + 1 - end)] = there;
+    stored[std::size_t(2 * i + end)] = stored[std::size_t(2 * i + 1 - end)] = 1;
     force[std::size_t(p)] = Vec2{};
     force[std::size_t(q)] = force[std::size_t(q)] - there;
     --ends[std::size_t(p)];
     --ends[std::size_t(q)];
-    done[i] = 1;
+    done[k] = 1;
   };
-  for (std::size_t left = vectors.size(); left > 0;) {
+  for (std::size_t left = held.size(); left > 0;) {
     bool progress = false;
-    for (std::size_t i = 0; i < vectors.size(); ++i)
-      for (int end = 0; end < 2 && !done[i]; ++end) {
-        const int* pt = m.parts[std::size_t(vectors[i])].point;
-        if (ends[std::size_t(pt[end])] == 1 && pt[0] != pt[1]) take(i, end), progress = true, --left;
-      }
+    for (std::size_t k = 0; k < held.size(); ++k)
+      for (int end = 0; end < 2 && !done[k]; ++end)
+        if (ends[std::size_t(place(held[k], end))] == 1 && place(held[k], 0) != place(held[k], 1))
+          take(k, end), progress = true, --left;
     if (progress) continue;
     // A loop of vectors (a link drawn twice, forward and back): its first vector takes the
     // whole force at its start, the others then only their own loads there.
-    std::size_t i = 0;
-    while (i < vectors.size() && done[i]) ++i;
-    if (i == vectors.size()) break;
-    take(i, 0);
+    std::size_t k = 0;
+    while (k < held.size() && done[k]) ++k;
+    if (k == held.size()) break;
+    take(k, 0);
     --left;
   }
 }
 
+// What a reading was made from, compared with what it would be made from now as it is put,
+// and gathered anew only from the first difference on.
+class InputsCheck {
+ public:
+  explicit InputsCheck(const std::vector<uint64_t>& before) : before_(before) {}
+  void Put(uint64_t x) {
+    if (same_ && next_ < before_.size() && before_[next_] == x) {
+      ++next_;
+      return;
+    }
+    if (same_) fresh_.assign(before_.begin(), before_.begin() + std::ptrdiff_t(next_)), same_ = false;
+    fresh_.push_back(x);
+  }
+  bool Same() const { return same_ && next_ == before_.size(); }
+  std::vector<uint64_t> Take() {
+    if (same_) fresh_.assign(before_.begin(), before_.begin() + std::ptrdiff_t(next_));
+    return std::move(fresh_);
+  }
+
+ private:
+  const std::vector<uint64_t>& before_;
+  std::vector<uint64_t> fresh_;
+  std::size_t next_ = 0;
+  bool same_ = true;
+};
+
 }  // namespace
 
-void FrameEntries(const MechanismReading& m, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-                  std::vector<reaction_detail::Vec2>& entry, std::vector<char>& stored) {
-  // Where the frame meets moving bodies: its fixed points and the slides it guides.
-  std::vector<char> meets(m.pointEnd.size(), 0);
-  for (std::size_t p = 0; p < meets.size(); ++p) meets[p] = m.fixedPoint[p] ? 1 : 0;
-  for (const Reading::Joint& j : m.joints)
-    if (j.kind != Reading::JointKind::Pin && j.other == Reading::kFrame) meets[std::size_t(j.point)] = 1;
-  auto held = [&](int v) -> int {
-    const Reading::VectorPart& part = m.parts[std::size_t(v)];
-    return part.part == Reading::Part::None || part.body < 0 ? -1 : part.entries;
-  };
-  for (int v = 1; v < kVectorTableSize; ++v)
-    if (held(v) == Reading::kFrame)
-      for (int end = 0; end < 2; ++end)
-        if (meets[std::size_t(m.parts[std::size_t(v)].point[end])])
-          entry[std::size_t(2 * v + end)] = Vec2{}, stored[std::size_t(2 * v + end)] = 0;
-  // The ends of moving vectors there, and the vector of the frame that follows or precedes
-  // each in a contour.
-  std::vector<std::vector<int>> across(2 * kVectorTableSize);
-  const int n = ClampCount(contourCount, kModelContourCount);
-  for (int ci = 0; ci < n; ++ci) {
-    const CONTUR* c = OrderedContour(ci, contourOrder, contours);
-    if (!c || !m.contoursRead.test(std::size_t(contourOrder[ci]))) continue;
-    const int count = ClampCount(c->VectorCount, kContourVectorMax);
-    for (int k = 0; k < count; ++k) {
-      const int v = c->Vectors[k], w = c->Vectors[(k + 1) % count];
-      if (held(w) == Reading::kFrame && held(v) > 0) across[std::size_t(2 * v + 1)].push_back(2 * w);
-      if (held(v) == Reading::kFrame && held(w) > 0) across[std::size_t(2 * w)].push_back(2 * v + 1);
-    }
-  }
-  for (int v = 1; v < kVectorTableSize; ++v) {
-    if (held(v) <= 0) continue;
-    for (int end = 0; end < 2; ++end) {
-      const int p = m.parts[std::size_t(v)].point[end];
-      const std::size_t slot = std::size_t(2 * v + end);
-      if (!meets[std::size_t(p)] || !stored[slot]) continue;
-      const std::vector<int>& neighbours = across[slot];
-      std::vector<int> to(neighbours.begin(), neighbours.end());
-      for (int w = 1; w < kVectorTableSize && to.empty(); ++w)
-        if (held(w) == Reading::kFrame)
-          for (int f = 0; f < 2 && to.empty(); ++f)
-            if (m.parts[std::size_t(w)].point[f] == p) to.push_back(2 * w + f);
-      if (to.empty()) continue;
-      entry[std::size_t(to[0])] = entry[std::size_t(to[0])] - entry[slot];
-      stored[std::size_t(to[0])] = 1;
-    }
+void FrameEntries(const MechanismReading& m, std::vector<Vec2>& entry, std::vector<char>& stored) {
+  for (int f : m.frameEntries) entry[std::size_t(f)] = Vec2{}, stored[std::size_t(f)] = 0;
+  for (const auto& [from, to] : m.frameTakes) {
+    if (!stored[std::size_t(from)]) continue;
+    entry[std::size_t(to)] = entry[std::size_t(to)] - entry[std::size_t(from)];
+    stored[std::size_t(to)] = 1;
   }
 }
 
-void ReadingEntries(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, Vector* table,
-                    const MechanismReading& m, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-                    const std::vector<std::vector<Vec2>>& atPoints, const std::vector<char>& bodies,
-                    std::vector<Vec2>& entry, std::vector<char>& stored) {
-  const Places places(m, walk);
-  std::vector<Vec2> loads(kVectorTableSize);
-  std::vector<std::vector<int>> holds(m.bodies.size());
-  for (int v = 1; v < kVectorTableSize; ++v) {
-    const Reading::VectorPart& part = m.parts[std::size_t(v)];
-    if (part.part == Reading::Part::None || part.body < 0) continue;
-    holds[std::size_t(part.entries)].push_back(v);
-    if (part.body == Reading::kFrame || part.entries != part.body || !bodies[std::size_t(part.body)]) continue;
-    VisitLoads(ctx, modelLoads, position, walk, places.Entry(v), table,
-               [&](const PointLoad& p) { loads[std::size_t(v)] = loads[std::size_t(v)] + p.f; });
-  }
+void ReadingEntries(const MechanismReading& m, std::vector<Vec2> atPlaces, const std::vector<Vec2>& loads,
+                    const std::vector<char>& bodies, std::vector<Vec2>& entry, std::vector<char>& stored) {
+  std::vector<int> ends(atPlaces.size(), 0);
   for (std::size_t b = 1; b < m.bodies.size(); ++b)
-    if (bodies[b]) BodyEntries(m, holds[b], atPoints[b], loads, entry, stored);
-  FrameEntries(m, contourCount, contourOrder, contours, entry, stored);
+    if (bodies[b]) BodyEntries(m, m.holds[b], atPlaces, ends, loads, entry, stored);
+  FrameEntries(m, entry, stored);
 }
 
-MechanismReading ReadRunMechanism(SolveContext& ctx, const Dinam& modelLoads, int contourCount,
-                                  const int32_t* contourOrder, const CONTUR* contours, const Vector* table,
-                                  const ContourWalk& walk) {
-  std::bitset<kVectorTableSize> lengths, angles, loaded;
-  for (int v = 1; v < kVectorTableSize; ++v) {
-    const Mass& mass = table[v].MassProps;
-    for (int k = 0; k < std::clamp<int>(mass.CentreCount, 0, 2); ++k)
-      if (mass.Masses[k] > 1e-6) loaded.set(std::size_t(v));
-    if (mass.Inertia[2] != 0) loaded.set(std::size_t(v));
+void BodyForces(const MechanismReading& m, const std::vector<Vec2>& loadForce, std::vector<Vec2>& loads,
+                std::vector<Vec2>& atPlaces) {
+  loads.assign(m.vectors.size(), Vec2{});
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+    const MechanismReading::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
+    if (part.body == MechanismReading::kFrame) continue;
+    if (part.entries == part.body)
+      loads[i] = loadForce[i];
+    else if (m.slidePlace[i] >= 0)
+      atPlaces[std::size_t(m.slidePlace[i])] = atPlaces[std::size_t(m.slidePlace[i])] + loadForce[i];
   }
+}
+
+const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLoads, int contourCount,
+                                         const int32_t* contourOrder, const CONTUR* contours, const Vector* table,
+                                         const ContourWalk& walk) {
+  std::bitset<kVectorTableSize> lengths, angles, loaded;
   for (int k = 0; k < ClampCount(modelLoads.ForceCount, kLoadRecordCount); ++k)
     if (IsModelVector(modelLoads.Forces[k].ApplVector)) loaded.set(std::size_t(modelLoads.Forces[k].ApplVector));
   for (int k = 0; k < ClampCount(modelLoads.MomentCount, kLoadRecordCount); ++k)
@@ -324,7 +311,46 @@ MechanismReading ReadRunMechanism(SolveContext& ctx, const Dinam& modelLoads, in
       }
     }
   }
-  return ReadMechanism(contourCount, contourOrder, contours, table, lengths, angles, loaded, walk);
+  // What the reading is made of: the contours of the solving order, the links of their
+  // vectors, the marks above and, for a table filled by hand, which parameters move.
+  EngineState& st = ctx.State();
+  InputsCheck inputs(st.ReadingInputs);
+  const int n = ClampCount(contourCount, kModelContourCount);
+  inputs.Put(uint64_t(n));
+  for (int ci = 0; ci < n; ++ci) {
+    const CONTUR* c = OrderedContour(ci, contourOrder, contours);
+    inputs.Put(uint64_t(uint32_t(contourOrder[ci])));
+    if (!c) continue;
+    const int count = ClampCount(c->VectorCount, kContourVectorMax);
+    inputs.Put(uint64_t(count) | uint64_t(uint32_t(c->TypeCode)) << 8 | uint64_t(uint32_t(c->StartMode)) << 40);
+    inputs.Put(uint64_t(uint32_t(c->StartVector)) | uint64_t(c->Failure.Broken == kContourStartNotPlaced) << 32 |
+               uint64_t(c->Start[0] != 0 || c->Start[1] != 0) << 33);
+    for (int k = 0; k < count; ++k) {
+      const int v = c->Vectors[k];
+      inputs.Put(uint64_t(uint32_t(v)));
+      if (!IsModelVector(v)) continue;
+      const Vector& x = table[v];
+      const Mass& mass = x.MassProps;
+      for (int q = 0; q < std::clamp<int>(mass.CentreCount, 0, 2); ++q)
+        if (mass.Masses[q] > 1e-6) loaded.set(std::size_t(v));
+      if (mass.Inertia[2] != 0) loaded.set(std::size_t(v));
+      for (int p = 0; p < 2; ++p)
+        inputs.Put(uint64_t(uint32_t(x.LinkSource[p])) | uint64_t(uint32_t(x.LinkSourceParam[p])) << 16 |
+                   uint64_t(uint32_t(x.LinkType[p])) << 32);
+      const bool moves[2] = {x.Rate[0] != 0 || x.Accel[0] != 0, x.Rate[1] != 0 || x.Accel[1] != 0};
+      inputs.Put(uint64_t(lengths.test(std::size_t(v))) | uint64_t(angles.test(std::size_t(v))) << 1 |
+                 uint64_t(loaded.test(std::size_t(v))) << 2 | uint64_t(moves[0]) << 3 | uint64_t(moves[1]) << 4);
+    }
+    for (int s = 0; s < kUnknownSlotCount; ++s)
+      inputs.Put(uint64_t(uint32_t(c->UnknownVector[s])) | uint64_t(uint32_t(c->UnknownKind[s])) << 32);
+  }
+  inputs.Put(ctx.Document() != nullptr);
+  if (!st.Reading || !inputs.Same()) {
+    st.Reading = std::make_shared<const MechanismReading>(
+        ReadMechanism(contourCount, contourOrder, contours, table, lengths, angles, loaded, walk));
+    st.ReadingInputs = inputs.Take();
+  }
+  return *st.Reading;
 }
 
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
@@ -337,46 +363,38 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
   // The computation is planar: the walk takes lengths and alpha angles only.
   ContourWalk& walk = st.Walk;
   walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
-  const Reading m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
+  const Reading& m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
   if (!m.read) {
     // Joints that leave the forces undetermined, or more of them than balances: a redundant
     // model, singular like a dead centre.
     if (m.unread.none() && m.bodies.size() > 1) st.AltReactionsSingular = true;
     return;
   }
-  const Places places(m, walk);
+  const Numbers at(ctx, modelLoads, position, walk, table, m);
   JointForces jf;
   // A singular system leaves every reaction at 0.
-  if (!SolveJoints(ctx, modelLoads, position, walk, table, m, places, jf)) {
+  if (!SolveJoints(ctx, table, m, at, jf)) {
     st.AltReactionsSingular = true;
     return;
   }
-  // The forces on each body at its points, and the resultant of each vector's loads.
-  const std::size_t points = m.pointEnd.size();
-  std::vector<std::vector<Vec2>> atPoints(m.bodies.size(), std::vector<Vec2>(points));
+  // The forces on each body at its places, and the resultant of each vector's loads.
+  std::vector<Vec2> atPlaces(std::size_t(m.placeCount));
   for (std::size_t k = 0; k < m.joints.size(); ++k) {
-    const Reading::Joint& j = m.joints[k];
-    atPoints[std::size_t(j.on)][std::size_t(j.point)] = atPoints[std::size_t(j.on)][std::size_t(j.point)] + jf.force[k];
-    atPoints[std::size_t(j.other)][std::size_t(j.point)] =
-        atPoints[std::size_t(j.other)][std::size_t(j.point)] - jf.force[k];
+    const auto [on, other] = m.jointPlaces[k];
+    if (on >= 0) atPlaces[std::size_t(on)] = atPlaces[std::size_t(on)] + jf.force[k];
+    if (other >= 0) atPlaces[std::size_t(other)] = atPlaces[std::size_t(other)] - jf.force[k];
   }
-  // A slide whose entries are its guide's hands its loads to the slider at its start.
-  for (int v = 1; v < kVectorTableSize; ++v) {
-    const Reading::VectorPart& part = m.parts[std::size_t(v)];
-    if (part.part == Reading::Part::None || part.body <= 0 || part.entries == part.body) continue;
-    Vec2 sum;
-    VisitLoads(ctx, modelLoads, position, walk, places.Entry(v), table, [&](const PointLoad& p) { sum = sum + p.f; });
-    atPoints[std::size_t(part.body)][std::size_t(part.point[0])] =
-        atPoints[std::size_t(part.body)][std::size_t(part.point[0])] + sum;
-  }
-  std::vector<Vec2> entry(2 * kVectorTableSize);
-  std::vector<char> stored(2 * kVectorTableSize, 0);
-  ReadingEntries(ctx, modelLoads, position, walk, table, m, contourCount, contourOrder, contours, atPoints,
-                 std::vector<char>(m.bodies.size(), 1), entry, stored);
-  for (int v = 1; v < kVectorTableSize; ++v)
+  std::vector<Vec2> loadForce(m.vectors.size()), loads;
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) loadForce[i] = at.Force(int(i));
+  BodyForces(m, loadForce, loads, atPlaces);
+  std::vector<Vec2> entry(2 * m.vectors.size());
+  std::vector<char> stored(2 * m.vectors.size(), 0);
+  ReadingEntries(m, std::move(atPlaces), loads, std::vector<char>(m.bodies.size(), 1), entry, stored);
+  for (std::size_t i = 0; i < m.vectors.size(); ++i)
     for (int end = 0; end < 2; ++end)
-      if (stored[std::size_t(2 * v + end)]) {
-        StoreForce(st.AltReactions[v].Mag, st.AltReactions[v].Alpha, end, entry[std::size_t(2 * v + end)]);
+      if (stored[2 * i + std::size_t(end)]) {
+        const int v = m.vectors[i];
+        StoreForce(st.AltReactions[v].Mag, st.AltReactions[v].Alpha, end, entry[2 * i + std::size_t(end)]);
         st.AltReactionStored[v][end] = true;
       }
   // The couple of each slide whose guide turns: the moment about the gland (the slide's
@@ -387,8 +405,8 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
     const int s = j.vector;
     const Reading::VectorPart& part = m.parts[std::size_t(s)];
     const bool guideAtStart = part.body == j.other;
-    const Vec2 gland = places.At(part.point[guideAtStart ? 0 : 1]);
-    const Real value = PlaneCross(places.At(j.point) - gland, -jf.force[k]) - jf.couple[k];
+    const Vec2 gland = at.At(part.point[guideAtStart ? 0 : 1]);
+    const Real value = PlaneCross(at.At(j.point) - gland, -jf.force[k]) - jf.couple[k];
     int guide = 0;
     for (int v : m.bodies[std::size_t(j.other)].vectors)
       if (m.parts[std::size_t(v)].part == Reading::Part::Member && !guide) guide = v;

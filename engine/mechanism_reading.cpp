@@ -215,6 +215,87 @@ struct Reader {
   }
 };
 
+// The frame's entries where it meets moving bodies, and the one that balances each entry of
+// a moving vector there (MechanismReading::frameTakes).
+void FramePairs(MechanismReading& m, int contourCount, const int32_t* contourOrder, const CONTUR* contours) {
+  using R = MechanismReading;
+  std::vector<char> meets(m.pointEnd.size(), 0);
+  for (std::size_t p = 0; p < meets.size(); ++p) meets[p] = m.fixedPoint[p] ? 1 : 0;
+  for (const R::Joint& j : m.joints)
+    if (j.kind != R::JointKind::Pin && j.other == R::kFrame) meets[std::size_t(j.point)] = 1;
+  // The body whose entries a vector's are, -1 for a vector the reading does not place.
+  auto held = [&](int v) {
+    const int i = IsModelVector(v) ? m.indexOf[std::size_t(v)] : -1;
+    return i < 0 ? -1 : m.parts[std::size_t(v)].entries;
+  };
+  auto at = [&](int v, int end) { return m.parts[std::size_t(v)].point[end]; };
+  for (int v : m.vectors)
+    if (held(v) == R::kFrame)
+      for (int end = 0; end < 2; ++end)
+        if (meets[std::size_t(at(v, end))]) m.frameEntries.push_back(2 * m.indexOf[std::size_t(v)] + end);
+  // The first vector of the frame next to each end of a moving vector in a contour.
+  std::vector<int> across(2 * m.vectors.size(), -1);
+  const int n = ClampCount(contourCount, kModelContourCount);
+  for (int ci = 0; ci < n; ++ci) {
+    const CONTUR* c = OrderedContour(ci, contourOrder, contours);
+    if (!c || !m.contoursRead.test(std::size_t(contourOrder[ci]))) continue;
+    const int count = ClampCount(c->VectorCount, kContourVectorMax);
+    for (int k = 0; k < count; ++k) {
+      const int v = c->Vectors[k], w = c->Vectors[(k + 1) % count];
+      if (held(v) < 0 || held(w) < 0) continue;
+      const int ve = 2 * m.indexOf[std::size_t(v)] + 1, ws = 2 * m.indexOf[std::size_t(w)];
+      if (held(w) == R::kFrame && held(v) > 0 && across[std::size_t(ve)] < 0) across[std::size_t(ve)] = ws;
+      if (held(v) == R::kFrame && held(w) > 0 && across[std::size_t(ws)] < 0) across[std::size_t(ws)] = ve;
+    }
+  }
+  for (int v : m.vectors) {
+    if (held(v) <= 0) continue;
+    for (int end = 0; end < 2; ++end) {
+      const int p = at(v, end), slot = 2 * m.indexOf[std::size_t(v)] + end;
+      if (!meets[std::size_t(p)]) continue;
+      int to = across[std::size_t(slot)];
+      for (std::size_t k = 0; k < m.frameEntries.size() && to < 0; ++k) {
+        const int f = m.frameEntries[k];
+        if (at(m.vectors[std::size_t(f / 2)], f % 2) == p) to = f;
+      }
+      if (to >= 0) m.frameTakes.push_back({slot, to});
+    }
+  }
+}
+
+// The places where a body holds the end of a vector, numbered (MechanismReading::entryPlace).
+void NumberPlaces(MechanismReading& m) {
+  using R = MechanismReading;
+  const std::size_t points = m.pointEnd.size();
+  std::vector<int> number(m.bodies.size() * points, -1);
+  m.entryPlace.assign(2 * m.vectors.size(), -1);
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+    const R::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
+    if (part.entries == R::kFrame) continue;
+    for (int end = 0; end < 2; ++end) {
+      int& k = number[std::size_t(part.entries) * points + std::size_t(part.point[end])];
+      if (k < 0) k = m.placeCount++;
+      m.entryPlace[2 * i + std::size_t(end)] = k;
+    }
+  }
+  std::vector<int> ends(std::size_t(m.placeCount), 0);
+  m.shared.assign(m.bodies.size(), 0);
+  for (std::size_t i = 0; i < m.vectors.size(); ++i)
+    for (int end = 0; end < 2; ++end) {
+      const int k = m.entryPlace[2 * i + std::size_t(end)];
+      if (k >= 0 && ++ends[std::size_t(k)] > 1) m.shared[std::size_t(m.parts[std::size_t(m.vectors[i])].entries)] = 1;
+    }
+  auto held = [&](int body, int point) {
+    return body == R::kFrame ? -1 : number[std::size_t(body) * points + std::size_t(point)];
+  };
+  for (const R::Joint& j : m.joints) m.jointPlaces.push_back({held(j.on, j.point), held(j.other, j.point)});
+  m.slidePlace.assign(m.vectors.size(), -1);
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+    const R::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
+    if (part.body != R::kFrame && part.entries != part.body) m.slidePlace[i] = held(part.body, part.point[0]);
+  }
+}
+
 }  // namespace
 
 MechanismReading ReadMechanism(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
@@ -392,6 +473,21 @@ MechanismReading ReadMechanism(int contourCount, const int32_t* contourOrder, co
     }
   }
   for (const auto& [v, j] : slides) out.joints.push_back(j);
+
+  // The vectors it places, their entries in the walk, and which body holds each one's entries.
+  for (const auto& en : walk.Entries()) {
+    const int v = en.vector;
+    const R::VectorPart& part = out.parts[std::size_t(v)];
+    if (part.part == R::Part::None || part.body < 0 || out.indexOf[std::size_t(v)] >= 0) continue;
+    out.indexOf[std::size_t(v)] = int(out.vectors.size());
+    out.vectors.push_back(v);
+    out.walkEntry.push_back(int(&en - walk.Entries().data()));
+  }
+  out.holds.assign(out.bodies.size(), {});
+  for (std::size_t i = 0; i < out.vectors.size(); ++i)
+    out.holds[std::size_t(out.parts[std::size_t(out.vectors[i])].entries)].push_back(int(i));
+  FramePairs(out, contourCount, contourOrder, contours);
+  NumberPlaces(out);
 
   // As many unknowns as balances: three for every moving body.
   int unknowns = 0;

@@ -72,6 +72,28 @@ struct MechanismReading {
   };
 
   bool read = false;  // false: the mechanism could not be read (see `unread`)
+  // The vectors it places (a member or a slide of a body), in the order the walk meets them;
+  // an entry (2 i + end) of vector vectors[i] stands for the force on that vector at that end.
+  std::vector<int> vectors;
+  std::vector<int> indexOf = std::vector<int>(kVectorTableSize, -1);  // by vector number
+  std::vector<int> walkEntry;  // by index: the vector's first entry in the walk it was read from
+  // By body: the indexes of the vectors whose entries it holds.
+  std::vector<std::vector<int>> holds;
+  // The places where a body holds the end of a vector (a body at one of its points), numbered:
+  // that of each entry (by entry index), of each joint's two bodies at its point (-1 for the
+  // frame, which balances nothing), and of the slider at the start of a slide whose entries are
+  // its guide's (-1 for another vector).
+  int placeCount = 0;
+  std::vector<int> entryPlace;
+  std::vector<char> shared;  // by body: whether the ends of two of its vectors meet at a place
+  std::vector<std::pair<int, int>> jointPlaces;
+  std::vector<int> slidePlace;
+  // Where the frame meets moving bodies (its fixed points, the slides it guides): the entries
+  // of the frame there, and for each entry of a moving vector there the entry of the frame
+  // that balances it (the first vector of the frame that follows or precedes it in a contour
+  // of the solving order, or else another vector of the frame at that point).
+  std::vector<int> frameEntries;
+  std::vector<std::pair<int, int>> frameTakes;
   std::vector<VectorPart> parts = std::vector<VectorPart>(kVectorTableSize);
   std::vector<Body> bodies;
   std::vector<Joint> joints;
@@ -96,37 +118,42 @@ MechanismReading ReadMechanism(int contourCount, const int32_t* contourOrder, co
                                const std::bitset<kVectorTableSize>& loaded, const BasicContourWalk<long double>& walk);
 
 class SolveContext;
+struct Dinam;
 namespace reaction_detail {
 struct Vec2;
 }
 
-// The reaction entries (2 v + end) of the vectors of the bodies marked in `bodies` and of the
-// frame, from the forces on each moving body at its points (`atPoints`, by body and point):
-// the entries of a body's vectors at a point add up to the body's force there, and each vector
-// balances its own loads by its two entries, taken from the ends that only one vector of the
-// body reaches inward (of a loop of vectors, a link drawn forward and back, the first takes
-// the whole force at its start); then the frame's, as FrameEntries has them. `stored` marks
-// the entries that hold a force.
-void ReadingEntries(SolveContext& ctx, Dinam& modelLoads, int position, const BasicContourWalk<long double>& walk,
-                    Vector* table, const MechanismReading& m, int contourCount, const int32_t* contourOrder,
-                    const CONTUR* contours, const std::vector<std::vector<reaction_detail::Vec2>>& atPoints,
-                    const std::vector<char>& bodies, std::vector<reaction_detail::Vec2>& entry,
-                    std::vector<char>& stored);
+// The entries of the vectors of the bodies marked in `bodies` and of the frame (by the
+// reading's entry indexes), from the force on each body at each place where it holds a vector's
+// end (`atPlaces`, by MechanismReading's place numbers) and the resultant of each vector's loads
+// (`loads`, by index, of the vectors whose entries are their own body's): the entries of a
+// body's vectors at a point add up to the body's force there, and each vector balances its own
+// loads by its two entries, taken from the ends that only one vector of the body reaches inward
+// (of a loop of vectors, a link drawn forward and back, the first takes the whole force at its
+// start); then the frame's, as FrameEntries has them. `stored` marks the entries that hold a
+// force.
+void ReadingEntries(const MechanismReading& m, std::vector<reaction_detail::Vec2> atPlaces,
+                    const std::vector<reaction_detail::Vec2>& loads, const std::vector<char>& bodies,
+                    std::vector<reaction_detail::Vec2>& entry, std::vector<char>& stored);
 
-// The reaction entries of the frame's vectors (2 v + end) from those of the moving vectors
-// (`stored` marks the entries that hold a force): where the frame meets moving bodies (at its
-// fixed points and at the slides it guides) each end of a moving vector there is balanced by
-// the first vector of the frame that follows or precedes it in a contour of the solving
-// order, or else by another vector of the frame there; the entry of another vector of the
-// frame that follows or precedes it there is not computed (the pivot's force stands once). So
-// the entries of the frame at a point add up to the force of the bodies there, however the
-// contours list them.
-void FrameEntries(const MechanismReading& m, int contourCount, const int32_t* contourOrder, const CONTUR* contours,
-                  std::vector<reaction_detail::Vec2>& entry, std::vector<char>& stored);
+// The resultant of each vector's loads (`loadForce`, by index) as ReadingEntries takes it
+// (`loads`: those of the vectors whose entries are their own body's), and, added to
+// `atPlaces`, the loads a slide whose entries are its guide's hands to the slider at its start.
+void BodyForces(const MechanismReading& m, const std::vector<reaction_detail::Vec2>& loadForce,
+                std::vector<reaction_detail::Vec2>& loads, std::vector<reaction_detail::Vec2>& atPlaces);
+
+// The reaction entries of the frame's vectors (by the reading's entry indexes) from those of
+// the moving vectors (`stored` marks the entries that hold a force), as `frameTakes` pairs them:
+// the entry of another vector of the frame that follows or precedes a moving vector at the
+// same point is not computed (the pivot's force stands once). So the entries of the frame at
+// a point add up to the force of the bodies there, however the contours list them.
+void FrameEntries(const MechanismReading& m, std::vector<reaction_detail::Vec2>& entry, std::vector<char>& stored);
 
 // The reading of a run's mechanism at its solved position: the driven lengths and angles are
 // those of the arguments of the run's document's model and intermediate model (none for a
 // run over a table filled by hand), the loads those of `modelLoads` and the table's masses.
-MechanismReading ReadRunMechanism(SolveContext& ctx, const Dinam& modelLoads, int contourCount,
-                                  const int32_t* contourOrder, const CONTUR* contours, const Vector* table,
-                                  const BasicContourWalk<long double>& walk);
+// Kept in the run (EngineState::Reading) and read again only when what it is made of changes;
+// the reference stands until the next call.
+const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLoads, int contourCount,
+                                         const int32_t* contourOrder, const CONTUR* contours, const Vector* table,
+                                         const BasicContourWalk<long double>& walk);

@@ -746,39 +746,46 @@ namespace {
 // points, as the second method has them: the groups reach a body's vectors and the frame's
 // each from its own place in a contour's list, and the shares of a pin where vectors of one
 // body meet, or of the frame, would follow the listing. A body some of whose entries the
-// groups did not compute keeps them as they are.
+// groups did not compute keeps them as they are, and so does one whose vectors share no pin
+// (each entry is then the body's whole force at its point already).
 void EntriesOfTheGroups(SolveContext& ctx, Dinam& modelLoads, int position, int contourCount,
                         const int32_t* contourOrder, const CONTUR* contours, Vector* table, const ContourWalk& walk) {
   EngineState& st = ctx.State();
-  const MechanismReading m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
+  const MechanismReading& m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
   if (m.bodies.size() < 2) return;
-  std::vector<Vec2> entry(2 * kVectorTableSize);
-  std::vector<char> stored(2 * kVectorTableSize, 0);
-  std::vector<char> whole(m.bodies.size(), 1);
-  std::vector<std::vector<Vec2>> atPoints(m.bodies.size(), std::vector<Vec2>(m.pointEnd.size()));
-  for (int v = 1; v < kVectorTableSize; ++v) {
+  const std::size_t count = m.vectors.size();
+  std::vector<Vec2> entry(2 * count), loadForce(count), loads;
+  std::vector<char> stored(2 * count, 0);
+  std::vector<char> whole(m.shared);
+  std::vector<Vec2> atPlaces(std::size_t(m.placeCount));
+  for (std::size_t i = 0; i < count; ++i) {
+    const int v = m.vectors[i];
     const MechanismReading::VectorPart& part = m.parts[std::size_t(v)];
-    if (part.part == MechanismReading::Part::None || part.body < 0) continue;
     for (int end = 0; end < 2; ++end) {
-      const std::size_t slot = std::size_t(2 * v + end);
+      const std::size_t slot = 2 * i + std::size_t(end);
       if (!st.ReactionStored[v][end]) {
         whole[std::size_t(part.entries)] = 0;
         continue;
       }
       entry[slot] = Stored(table, v, end);
       stored[slot] = 1;
-      Vec2& at = atPoints[std::size_t(part.entries)][std::size_t(part.point[end])];
-      at = at + entry[slot];
+      if (m.entryPlace[slot] >= 0)
+        atPlaces[std::size_t(m.entryPlace[slot])] = atPlaces[std::size_t(m.entryPlace[slot])] + entry[slot];
     }
+    if (part.body != MechanismReading::kFrame && m.shared[std::size_t(part.entries)])
+      VisitLoads(ctx, modelLoads, position, walk, m.walkEntry[i], table,
+                 [&](const PointLoad& p) { loadForce[i] = loadForce[i] + p.f; });
   }
   whole[MechanismReading::kFrame] = 0;
-  ReadingEntries(ctx, modelLoads, position, walk, table, m, contourCount, contourOrder, contours, atPoints, whole,
-                 entry, stored);
-  for (int v = 1; v < kVectorTableSize; ++v) {
-    const MechanismReading::VectorPart& part = m.parts[std::size_t(v)];
-    if (part.part == MechanismReading::Part::None || part.body < 0) continue;
+  // The group's entries already hold the loads a slide hands to its slider: only the own
+  // loads of each vector are taken here.
+  std::vector<Vec2> unused(std::size_t(m.placeCount));
+  BodyForces(m, loadForce, loads, unused);
+  ReadingEntries(m, std::move(atPlaces), loads, whole, entry, stored);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int v = m.vectors[i];
     for (int end = 0; end < 2; ++end) {
-      const std::size_t slot = std::size_t(2 * v + end);
+      const std::size_t slot = 2 * i + std::size_t(end);
       if (stored[slot])
         Store(st.ReactionStored, table, v, end, entry[slot]);
       else if (st.ReactionStored[v][end])
