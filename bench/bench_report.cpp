@@ -70,8 +70,15 @@ std::string PlotBitmap(int seed) {
       const bool grid = x % 64 == 0 || y % 50 == 0;
       const bool onCurve = std::abs(y - curve) < 1.5;
       const std::size_t at = 54 + std::size_t(h - 1 - y) * rowBytes + std::size_t(x) * 3;
-      const unsigned char b = onCurve ? 200 : grid ? 192 : 255, g = onCurve ? 0 : grid ? 192 : 255,
-                          r = onCurve ? 20 * (seed % 8) : grid ? 192 : 255;
+      const unsigned char b = onCurve ? 200
+                              : grid  ? 192
+                                      : 255,
+                          g = onCurve ? 0
+                              : grid  ? 192
+                                      : 255,
+                          r = onCurve ? 20 * (seed % 8)
+                              : grid  ? 192
+                                      : 255;
       bmp[at] = char(b), bmp[at + 1] = char(g), bmp[at + 2] = char(r);
     }
   return bmp;

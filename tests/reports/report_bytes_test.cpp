@@ -73,10 +73,10 @@ RtfReportFiles RunRtfReport(ModelDocument& doc, const fs::path& folder) {
   for (const std::string& n : names) {
     if (k++ % 2 != 0) continue;
     const fs::path file = fs::path(program.ReportDir) / n;
-    velt_test::WriteFileBytes(file, velt_test::BmpBytes(23 + k, 11 + k, [k](int x, int y) {
-                                return velt_test::BmpColor{std::uint8_t(x * 9 + k), std::uint8_t(y * 13),
-                                                           std::uint8_t((x ^ y) * 5)};
-                              }));
+    velt_test::WriteFileBytes(
+        file, velt_test::BmpBytes(23 + k, 11 + k, [k](int x, int y) {
+          return velt_test::BmpColor{std::uint8_t(x * 9 + k), std::uint8_t(y * 13), std::uint8_t((x ^ y) * 5)};
+        }));
     // Saved after the model was put in place, whatever the clock of the file system.
     fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::hours(1));
   }
