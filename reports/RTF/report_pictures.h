@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,26 @@ using PictureFinder = std::function<std::optional<std::string>(const std::string
 // missing links. The marks of a figure with a link the program resolved never reach the report;
 // other bookmarks, and figures around only the user's links, stay as they are.
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find);
+
+// EmbedReportPictures over a report while it is being written, so that the report is read once,
+// as it comes, and written once, with its pictures: Scan is called with the report as far as
+// it is written (each call's text begins with the one before), the last time with the whole
+// report; Write then hands the report with its pictures to `put`, piece by piece, in order.
+// The pieces are those of EmbedReportPictures(rtf, find).
+class ReportPictureEmbedder {
+ public:
+  explicit ReportPictureEmbedder(PictureFinder find);
+  ~ReportPictureEmbedder();
+  ReportPictureEmbedder(const ReportPictureEmbedder&) = delete;
+  ReportPictureEmbedder& operator=(const ReportPictureEmbedder&) = delete;
+
+  void Scan(std::string_view rtf, bool whole);
+  void Write(std::string_view rtf, const std::function<void(std::string_view)>& put) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The bytes of the picture `name` (Windows-1251) in `folder`: nothing when the name is empty
 // or has a folder part, or the file is not there, cannot be read or is larger than a bitmap of

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -60,6 +61,16 @@ constexpr std::size_t kBlockMarkerSize = 4;
 constexpr std::string_view kOwnMarks("\x02\x03", 2);
 
 constexpr auto npos = std::string::npos;
+
+// The bytes at which the pending output stops being copied as it is: the merge's marks and the
+// line end (which becomes CR LF).
+struct FlushStops {
+  bool stop[256] = {};
+  constexpr FlushStops() {
+    stop[static_cast<unsigned char>(kBlockMark)] = stop[static_cast<unsigned char>(kKeyMark)] = stop['\n'] = true;
+  }
+};
+constexpr FlushStops kFlushStop;
 
 [[noreturn]] void Fail(MergeFailure failure) { throw RepoRTF_Error(failure); }
 
@@ -186,6 +197,8 @@ class TemplateMerger {
       : t_(TextModeRead(templateBytes)), env_(env) {
     if (HoldsOwnMarks(t_)) Fail(MergeFailure::BadStructure);
     rtf_ = t_.starts_with("{\\rtf");
+    // The pictures are found while the report is written, as it comes.
+    if (rtf_ && env_.pictureFile) pictures_ = std::make_unique<ReportPictureEmbedder>(env_.pictureFile);
     // Every font the template declares with the Western character set becomes Cyrillic.
     ReplaceAllOccurrences(t_, "\\fcharset0", "\\fcharset204");
   }
@@ -255,14 +268,30 @@ class TemplateMerger {
   // The rest of the template after the last data line; returns the whole report, with its
   // pictures embedded when the template is RTF and the environment finds pictures.
   std::string Finish() {
-    j_ += t_;
-    t_.clear();
-    FlushPendingOutput();
-    if (rtf_ && env_.pictureFile) return EmbedReportPictures(out_, env_.pictureFile);
-    return std::move(out_);
+    FinishText();
+    if (!pictures_) return std::move(out_);
+    std::string report;
+    pictures_->Write(out_, [&report](std::string_view piece) { report.append(piece); });
+    return report;
+  }
+
+  // As Finish, handing the report to `put` in pieces, in order.
+  void Finish(const std::function<void(std::string_view)>& put) {
+    FinishText();
+    if (pictures_)
+      pictures_->Write(out_, put);
+    else
+      put(out_);
   }
 
  private:
+  void FinishText() {
+    j_ += t_;
+    t_.clear();
+    FlushPendingOutput();
+    if (pictures_) pictures_->Scan(out_, true);
+  }
+
   void HandleLine(const std::string& line) {
     if (line.empty() || line.front() == '#') return;
     if (line.starts_with("|DOS:")) {
@@ -288,16 +317,21 @@ class TemplateMerger {
   // A line of block n adds a fresh copy of the block's body with the line's keys filled.
   // False when the template holds no such block: the line is then ignored.
   bool HandleBlockLine(DataItem item, std::string& rest) {
-    const std::optional<std::string>& cached = BlockBody(item.block);
-    if (!cached) return false;
-    const std::string body = *cached;
+    const std::optional<std::string>* cached = &BlockBody(item.block);
+    if (!*cached) return false;
     if (previousBlock_ == 0) {
       const std::size_t first = t_.find(BlockMarker("1"));
-      if (first != npos) MoveTemplateText(first);
+      if (first != npos) {
+        // Moving template text forgets the bodies: this one is kept for the line.
+        const std::string body = **cached;
+        MoveTemplateText(first);
+        j_ += body;
+        cached = nullptr;
+      }
     }
-    j_ += body;
+    if (cached) j_ += **cached;
     while (!item.placeholder.empty()) {
-      ReplaceAllOccurrences(j_, item.placeholder, item.value);
+      Replace(j_, item.placeholder, item.value);
       item = ParseDataItem(rest);
     }
     FlushPendingOutput();
@@ -315,7 +349,7 @@ class TemplateMerger {
         MoveTemplateText(block == npos ? t_.size() : block);
       }
     }
-    ReplaceAllOccurrences(j_, item.placeholder, item.value);
+    Replace(j_, item.placeholder, item.value);
   }
 
   // The next item of the rest of a data line, which loses what the item used. The value
@@ -393,23 +427,46 @@ class TemplateMerger {
   // Removes the bodies of blocks that were not used and the keys that no data filled,
   // then adds the pending output to the report with CR LF line ends.
   void FlushPendingOutput() {
+    const std::size_t n = j_.size();
     std::size_t i = 0;
-    while (i < j_.size()) {
-      const char c = j_[i];
+    while (i < n) {
+      // Text up to the next mark or line end goes out as it is.
+      std::size_t k = i;
+      while (k < n && !kFlushStop.stop[static_cast<unsigned char>(j_[k])]) ++k;
+      out_.append(j_, i, k - i);
+      if (k == n) break;
+      const char c = j_[k];
       if (c == kBlockMark) {
-        const std::size_t length = std::min(kBlockMarkerSize, j_.size() - i);
-        const std::size_t pair = j_.find(std::string_view(j_).substr(i, length), i + length);
-        i = pair == npos ? i + length : pair + length;
+        const std::size_t length = std::min(kBlockMarkerSize, n - k);
+        const std::size_t pair = j_.find(std::string_view(j_).substr(k, length), k + length);
+        i = pair == npos ? k + length : pair + length;
       } else if (c == kKeyMark) {
-        const std::size_t pair = j_.find(kKeyMark, i + 1);
-        i = pair == npos ? i + 1 : pair + 1;
+        const std::size_t pair = j_.find(kKeyMark, k + 1);
+        i = pair == npos ? k + 1 : pair + 1;
       } else {
-        if (c == '\n') out_ += '\r';
-        out_ += c;
-        ++i;
+        out_ += "\r\n";
+        i = k + 1;
       }
     }
     j_.clear();
+    if (pictures_) pictures_->Scan(out_, false);
+  }
+
+  // ReplaceAllOccurrences through a buffer kept for the next line.
+  void Replace(std::string& text, std::string_view what, std::string_view with) {
+    if (what.empty()) return;
+    std::size_t at = text.find(what);
+    if (at == npos) return;
+    scratch_.clear();
+    std::size_t from = 0;
+    while (at != npos) {
+      scratch_.append(text, from, at - from);
+      scratch_.append(with);
+      from = at + what.size();
+      at = text.find(what, from);
+    }
+    scratch_.append(text, from, npos);
+    text.swap(scratch_);
   }
 
   // In an RTF template a block field also takes the rest of its group with it: a "}"
@@ -436,9 +493,11 @@ class TemplateMerger {
                 : CFormat("%02d:%02d", now_->hour, now_->minute);
   }
 
-  std::string t_;    // the template, transformed by the field scan, consumed from its front
-  std::string j_;    // output waiting for FlushPendingOutput
-  std::string out_;  // the report so far
+  std::string t_;        // the template, transformed by the field scan, consumed from its front
+  std::string j_;        // output waiting for FlushPendingOutput
+  std::string out_;      // the report so far
+  std::string scratch_;  // Replace's buffer
+  std::unique_ptr<ReportPictureEmbedder> pictures_;
   std::string marker_ = "#";
   bool rtf_ = false;
   bool oem_ = false;
@@ -500,7 +559,10 @@ void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesyst
 
   MergeEnvironment withFonts = env;
   withFonts.fontFolder = templatePath.has_parent_path() ? templatePath.parent_path() : ".";
-  const std::string merged = MergeTemplateBytes(templateBytes, dataBytes, lineCounter, withFonts);
-  report.Write(merged);
+  // The report goes to its file piece by piece, its pictures put in on the way.
+  TemplateMerger merger(templateBytes, withFonts);
+  merger.ScanFields();
+  merger.MergeData(dataBytes, lineCounter);
+  merger.Finish([&report](std::string_view piece) { report.Write(piece); });
   if (!report.Commit()) Fail(MergeFailure::WriteFailed);
 }
