@@ -9,7 +9,8 @@
 //                        report file; target under 5 s.
 // Where its time goes, each part alone:
 //   BM_RtfReportData     the text of "P1.txt" (every position solved for its sections);
-//   BM_RtfMerge          the template merge of that text in memory, without pictures;
+//   BM_RtfMerge          the template merge of that text, the report handed on in pieces and
+//                        not written, without pictures;
 //   BM_RtfMergePictures  the same with the pictures embedded;
 //   BM_ReportPictures    reading and encoding the pictures alone (PNG at zlib's default level);
 //   BM_WriteRtfFile      writing the merged report's bytes into its file and to the disk.
@@ -221,9 +222,11 @@ void MergeInMemory(benchmark::State& state, bool withPictures) {
       return found->second;
     };
   std::size_t bytes = 0;
+  const MergeOutput count{[&bytes](std::string_view piece) { bytes += piece.size(); }, [&bytes] { bytes = 0; }};
   for (auto _ : state) {
     int32_t lines = 0;
-    bytes = MergeTemplateBytes(s.templateBytes, s.data, lines, env).size();
+    bytes = 0;
+    MergeTemplateInto(s.templateBytes, s.data, lines, env, count);
   }
   state.counters["data_MB"] = Megabytes(s.data.size());
   state.counters["rtf_MB"] = Megabytes(bytes);

@@ -444,13 +444,61 @@ constexpr SpecialBytes kSpecial;
 
 using namespace report_pictures_detail;
 
+namespace report_pictures_detail {
+
+// What leaves the report for a figure from `start` to `end`: the whole figure when it holds a
+// picture and every picture in it is missing, else only its marks. Nothing when the program
+// resolved no link in it (a link of the user's own stays with its marks).
+void CutFigure(std::string_view text, std::size_t base, const std::vector<PictureAt>& pictures, const FigureMark& start,
+               const FigureMark& end, std::vector<Cut>& cuts) {
+  bool resolved = false, allMissing = true;
+  const auto firstPicture = std::lower_bound(pictures.begin(), pictures.end(), start.end,
+                                             [](const PictureAt& p, std::size_t at) { return p.at < at; });
+  for (auto p = firstPicture; p != pictures.end() && p->at < end.begin; ++p) {
+    resolved = resolved || p->resolved;
+    allMissing = allMissing && p->missing;
+  }
+  if (!resolved) return;
+  // Only a figure that stands in one group and holds no part of a table can go whole, so that
+  // what is left keeps its groups and its tables.
+  const bool whole = allMissing && start.group == end.group && end.tableWordsBefore == start.tableWordsBefore;
+  if (!whole) {
+    cuts.push_back({start.begin, start.end, -1});
+    cuts.push_back({end.begin, end.end, -1});
+    return;
+  }
+  // Marks that a word processor put inside the paragraphs take the paragraphs whole: with an end
+  // that stands at the start of the next paragraph, the figure goes up to the last paragraph end
+  // inside it (the next paragraph keeps its settings); with an end right before a paragraph end,
+  // up to that paragraph end. A paragraph whose text begins before the figure keeps its own end.
+  const ParagraphEnd& last = end.lastParagraphEnd;
+  if (end.paragraphStart && last.begin != std::string_view::npos && last.begin >= start.end &&
+      last.group == start.group) {
+    cuts.push_back({start.begin, start.paragraphStart ? last.end : last.begin, -1});
+    cuts.push_back({end.begin, end.end, -1});
+    return;
+  }
+  std::size_t through = end.end;
+  if (start.paragraphStart) {
+    std::size_t k = end.end - base;
+    while (k < text.size() && (text[k] == '\r' || text[k] == '\n')) ++k;
+    if (k < text.size()) {
+      const RtfToken t = NextToken(text, k);
+      if (t.kind == RtfToken::Word && t.word == "par") through = base + t.end;
+    }
+  }
+  cuts.push_back({start.begin, through, -1});
+}
+
+}  // namespace report_pictures_detail
+
 // How far a scan stays from the end of a text still growing: no token but binary data runs
 // longer, so every token read before it reads as it will in the whole text.
 constexpr std::size_t kGrowingMargin = 64;
 
 struct ReportPictureEmbedder::State {
   PictureFinder find;
-  // The scan's place: the next token, and the groups open there.
+  // The scan's place in the report: the next token, and the groups open there.
   std::size_t at = 0;
   bool stopped = false;  // a field or bookmark that never closes ends the scan
   struct Group {
@@ -462,22 +510,24 @@ struct ReportPictureEmbedder::State {
   bool shown = false;
   ParagraphEnd lastParagraphEnd;
   std::size_t tableWords = 0;
-  // What the scan found: the links it resolved (picture, an index into `found`, or none), the
-  // pictures, the figure marks.
-  struct Link {
-    std::size_t begin, end;
-    int picture;
-  };
-  std::vector<Link> links;
+  // What the scan found: the pictures the links resolved, the pictures, the start marks of
+  // figures not closed yet (by name; an end mark closes the latest), and the cuts not written.
   std::vector<BitmapPicture> found;
   std::vector<PictureAt> pictures;
-  std::vector<FigureMark> marks;
+  std::map<std::string, std::vector<FigureMark>> open;
+  std::vector<Cut> cuts;
+  // The report is written up to here (in the report as merged).
+  std::size_t written = 0;
   // The first value of each setting of the page's text area in the report, from every token,
-  // RTF's defaults where it gives none.
+  // RTF's defaults where it gives none; or the page known beforehand.
   std::array<std::string_view, 6> settingWords = {"paperw", "paperh", "margl", "margr", "margt", "margb"};
   std::array<std::int64_t, 6> settings = {12240, 15840, 1800, 1800, 1440, 1440};
   std::array<bool, 6> seen = {};
   int unseen = 6;
+  std::optional<TextArea> knownArea;
+  // The text area the pictures were written for; false when they were not all for one.
+  std::optional<TextArea> usedArea;
+  bool oneArea = true;
 
   void NoteSetting(const RtfToken& t) {
     if (unseen == 0 || !t.hasParameter) return;
@@ -503,20 +553,42 @@ struct ReportPictureEmbedder::State {
     return std::string_view::npos;
   }
 
-  TextArea Area() const { return {settings[0] - settings[2] - settings[3], settings[1] - settings[4] - settings[5]}; }
+  TextArea Area() const {
+    if (knownArea) return *knownArea;
+    return {settings[0] - settings[2] - settings[3], settings[1] - settings[4] - settings[5]};
+  }
 
-  void Scan(std::string_view rtf, bool whole);
+  // The text area a picture is written for now.
+  TextArea AreaForPicture() {
+    const TextArea area = Area();
+    if (!usedArea)
+      usedArea = area;
+    else if (usedArea->width != area.width || usedArea->height != area.height)
+      oneArea = false;
+    return area;
+  }
+
+  // Where nothing that comes later can change the report before it.
+  std::size_t Settled() const {
+    std::size_t settled = at;
+    for (const auto& [name, starts] : open)
+      if (!starts.empty()) settled = std::min(settled, starts.front().begin);
+    return settled;
+  }
+
+  void Scan(std::string_view text, std::size_t base, bool whole);
+  void Write(std::string_view text, std::size_t base, bool whole, const std::function<void(std::string_view)>& put);
 };
 
-// Scans the report from where the last scan stopped: every INCLUDEPICTURE field that names a
-// picture by a bare file name is resolved through `find` (its picture, or nothing; other fields
-// are passed over), and the pictures, the figure marks (with where they stand among the
-// paragraphs) and the parts of tables are noted. A text still growing is scanned only where
-// what follows cannot change how it reads.
-void ReportPictureEmbedder::State::Scan(std::string_view rtf, bool whole) {
+// Scans the report from where the last scan stopped (`text` is the report from `base` on):
+// every INCLUDEPICTURE field that names a picture by a bare file name is resolved through
+// `find` (its picture, or nothing; other fields are passed over), the pictures and the parts of
+// tables are noted, and each figure is cut as its end mark comes. A text still growing is
+// scanned only where what follows cannot change how it reads.
+void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, bool whole) {
   const std::size_t size = rtf.size();
   const std::size_t limit = whole ? size : (size > kGrowingMargin ? size - kGrowingMargin : 0);
-  std::size_t i = at;
+  std::size_t i = at - base;
   while (!stopped && i < limit) {
     const char c = rtf[i];
     const bool hidden = groups.back().hidden;
@@ -549,11 +621,11 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, bool whole) {
           std::optional<BitmapPicture> picture;
           if (!name->empty())
             if (const std::optional<std::string> bytes = find(*name)) picture = ReadBmp(*bytes);
-          links.push_back({i, end, picture ? static_cast<int>(found.size()) : -1});
+          cuts.push_back({base + i, base + end, picture ? static_cast<int>(found.size()) : -1});
           if (picture) found.push_back(std::move(*picture));
-          pictures.push_back({i, true, !picture});
+          pictures.push_back({base + i, true, !picture});
         } else if (name) {
-          pictures.push_back({i, false, false});
+          pictures.push_back({base + i, false, false});
         }
         if (!hidden) shown = true;
         i = end;
@@ -568,13 +640,25 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, bool whole) {
         std::string name = GroupText(rtf, i, end);
         while (!name.empty() && name.back() == ' ') name.pop_back();
         while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-        if (IsFigureName(name))
-          marks.push_back(
-              {name, head.word == "bkmkstart", i, end, groups.back().serial, !shown, lastParagraphEnd, tableWords});
+        if (IsFigureName(name)) {
+          FigureMark mark{name,   head.word == "bkmkstart", base + i,  base + end, groups.back().serial,
+                          !shown, lastParagraphEnd,         tableWords};
+          std::vector<FigureMark>& starts = open[name];
+          if (mark.start) {
+            starts.push_back(std::move(mark));
+          } else if (!starts.empty()) {
+            // The cut may look past the mark for the paragraph's end.
+            std::size_t k = end;
+            while (k < size && (rtf[k] == '\r' || rtf[k] == '\n')) ++k;
+            if (!whole && k >= limit) break;
+            CutFigure(rtf, base, pictures, starts.back(), mark, cuts);
+            starts.pop_back();
+          }
+        }
         i = end;
         continue;
       }
-      if (head.word == "pict" || head.word == "object") pictures.push_back({i, false, false});
+      if (head.word == "pict" || head.word == "object") pictures.push_back({base + i, false, false});
       groups.push_back({++serials, hidden || HidesItsText(head)});
     } else if (t.kind == RtfToken::Close) {
       if (groups.size() > 1) groups.pop_back();
@@ -585,7 +669,7 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, bool whole) {
         const unsigned word = ClassOf(t.word);
         if (word & kTableWord) ++tableWords;
         if (word & kEndsParagraph) shown = false;
-        if (word & kParagraph) lastParagraphEnd = {i, t.end, groups.back().serial};
+        if (word & kParagraph) lastParagraphEnd = {base + i, base + t.end, groups.back().serial};
         if (word & kShowsCharacter) shown = true;
       }
     } else if (hidden) {
@@ -598,56 +682,32 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, bool whole) {
   }
   // Where a field or bookmark never closes the scan ends (the page's settings were read from
   // every token after it on the way).
-  at = i;
+  at = base + i;
 }
 
-namespace report_pictures_detail {
-
-// What leaves the report for a figure from `start` to `end`: the whole figure when it holds a
-// picture and every picture in it is missing, else only its marks. Nothing when the program
-// resolved no link in it (a link of the user's own stays with its marks).
-void CutFigure(std::string_view rtf, const std::vector<PictureAt>& pictures, const FigureMark& start,
-               const FigureMark& end, std::vector<Cut>& cuts) {
-  bool resolved = false, allMissing = true;
-  const auto firstPicture = std::lower_bound(pictures.begin(), pictures.end(), start.end,
-                                             [](const PictureAt& p, std::size_t at) { return p.at < at; });
-  for (auto p = firstPicture; p != pictures.end() && p->at < end.begin; ++p) {
-    resolved = resolved || p->resolved;
-    allMissing = allMissing && p->missing;
-  }
-  if (!resolved) return;
-  // Only a figure that stands in one group and holds no part of a table can go whole, so that
-  // what is left keeps its groups and its tables.
-  const bool whole = allMissing && start.group == end.group && end.tableWordsBefore == start.tableWordsBefore;
-  if (!whole) {
-    cuts.push_back({start.begin, start.end, -1});
-    cuts.push_back({end.begin, end.end, -1});
-    return;
-  }
-  // Marks that a word processor put inside the paragraphs take the paragraphs whole: with an end
-  // that stands at the start of the next paragraph, the figure goes up to the last paragraph end
-  // inside it (the next paragraph keeps its settings); with an end right before a paragraph end,
-  // up to that paragraph end. A paragraph whose text begins before the figure keeps its own end.
-  const ParagraphEnd& last = end.lastParagraphEnd;
-  if (end.paragraphStart && last.begin != std::string_view::npos && last.begin >= start.end &&
-      last.group == start.group) {
-    cuts.push_back({start.begin, start.paragraphStart ? last.end : last.begin, -1});
-    cuts.push_back({end.begin, end.end, -1});
-    return;
-  }
-  std::size_t through = end.end;
-  if (start.paragraphStart) {
-    std::size_t k = end.end;
-    while (k < rtf.size() && (rtf[k] == '\r' || rtf[k] == '\n')) ++k;
-    if (k < rtf.size()) {
-      const RtfToken t = NextToken(rtf, k);
-      if (t.kind == RtfToken::Word && t.word == "par") through = t.end;
+// Writes the report as far as it is settled (all of it when `whole`): the text, with the
+// pictures in place of their links and without what the cuts take. A cut inside one that goes
+// whole is left out with it.
+void ReportPictureEmbedder::State::Write(std::string_view text, std::size_t base, bool whole,
+                                         const std::function<void(std::string_view)>& put) {
+  const std::size_t settled = whole ? base + text.size() : Settled();
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& a, const Cut& b) { return a.begin != b.begin ? a.begin < b.begin : a.end > b.end; });
+  std::size_t k = 0;
+  for (; k < cuts.size() && cuts[k].begin < settled; ++k) {
+    const Cut& cut = cuts[k];
+    if (cut.begin >= written) {
+      if (cut.begin > written) put(text.substr(written - base, cut.begin - written));
+      if (cut.picture >= 0) put(RtfPicture(found[static_cast<std::size_t>(cut.picture)], AreaForPicture()));
     }
+    written = std::max(written, cut.end);
   }
-  cuts.push_back({start.begin, through, -1});
+  cuts.erase(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(k));
+  if (settled > written) {
+    put(text.substr(written - base, settled - written));
+    written = settled;
+  }
 }
-
-}  // namespace report_pictures_detail
 
 std::optional<BitmapPicture> ReadBmp(std::string_view bytes) {
   constexpr std::size_t kFileHeader = 14;
@@ -705,50 +765,37 @@ std::string EncodePng(const BitmapPicture& picture) {
   return png;
 }
 
-ReportPictureEmbedder::ReportPictureEmbedder(PictureFinder find) : state_(std::make_unique<State>()) {
+ReportPictureEmbedder::ReportPictureEmbedder(PictureFinder find, const ReportPictureEmbedder* pageOf)
+    : state_(std::make_unique<State>()) {
   state_->find = std::move(find);
+  if (pageOf) state_->knownArea = pageOf->state_->Area();
 }
 
 ReportPictureEmbedder::~ReportPictureEmbedder() = default;
 
-void ReportPictureEmbedder::Scan(std::string_view rtf, bool whole) { state_->Scan(rtf, whole); }
+void ReportPictureEmbedder::Scan(std::string_view text, std::size_t offset, bool whole) {
+  state_->Scan(text, offset, whole);
+}
 
-void ReportPictureEmbedder::Write(std::string_view rtf, const std::function<void(std::string_view)>& put) const {
+void ReportPictureEmbedder::Write(std::string_view text, std::size_t offset, bool whole,
+                                  const std::function<void(std::string_view)>& put) {
+  state_->Write(text, offset, whole, put);
+}
+
+std::size_t ReportPictureEmbedder::Needed() const { return std::min(state_->at, state_->written); }
+
+bool ReportPictureEmbedder::PageChanged() const {
   const State& s = *state_;
-  std::vector<Cut> cuts;
-  cuts.reserve(s.links.size());
-  for (const State::Link& link : s.links) cuts.push_back({link.begin, link.end, link.picture});
-  // Each end mark closes the latest open start of its name.
-  std::map<std::string, std::vector<const FigureMark*>> open;
-  for (const FigureMark& mark : s.marks) {
-    std::vector<const FigureMark*>& starts = open[mark.name];
-    if (mark.start) {
-      starts.push_back(&mark);
-    } else if (!starts.empty()) {
-      CutFigure(rtf, s.pictures, *starts.back(), mark, cuts);
-      starts.pop_back();
-    }
-  }
-  // A cut inside one that goes whole is left out with it.
-  std::sort(cuts.begin(), cuts.end(),
-            [](const Cut& a, const Cut& b) { return a.begin != b.begin ? a.begin < b.begin : a.end > b.end; });
+  if (!s.usedArea) return false;
   const TextArea area = s.Area();
-  std::size_t copied = 0;
-  for (const Cut& cut : cuts) {
-    if (cut.begin >= copied) {
-      if (cut.begin > copied) put(rtf.substr(copied, cut.begin - copied));
-      if (cut.picture >= 0) put(RtfPicture(s.found[static_cast<std::size_t>(cut.picture)], area));
-    }
-    copied = std::max(copied, cut.end);
-  }
-  if (copied < rtf.size()) put(rtf.substr(copied));
+  return !s.oneArea || s.usedArea->width != area.width || s.usedArea->height != area.height;
 }
 
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find) {
   ReportPictureEmbedder embedder(find);
-  embedder.Scan(rtf, true);
+  embedder.Scan(rtf, 0, true);
   std::string out;
-  embedder.Write(rtf, [&out](std::string_view piece) { out.append(piece); });
+  embedder.Write(rtf, 0, true, [&out](std::string_view piece) { out.append(piece); });
   return out;
 }
 

@@ -60,19 +60,24 @@ using PictureFinder = std::function<std::optional<std::string>(const std::string
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find);
 
 // EmbedReportPictures over a report while it is being written, so that the report is read once,
-// as it comes, and written once, with its pictures: Scan is called with the report as far as
-// it is written (each call's text begins with the one before), the last time with the whole
-// report; Write then hands the report with its pictures to `put`, piece by piece, in order.
-// The pieces are those of EmbedReportPictures(rtf, find).
+// as it comes, and written once, with its pictures, without ever being held whole. Each call is
+// given the report from `offset` on, as far as it is written (`whole` on the last calls, when
+// it is complete); the text must begin at or before Needed(). Scan reads it; Write hands the
+// report with its pictures to `put`, piece by piece, in order, as far as nothing that comes
+// later can change it. The pieces make EmbedReportPictures of the whole report, unless
+// PageChanged: a setting of the page came after a picture was written for the page as it stood,
+// and the report must be made again by an embedder that knows the page (`pageOf`, the first).
 class ReportPictureEmbedder {
  public:
-  explicit ReportPictureEmbedder(PictureFinder find);
+  explicit ReportPictureEmbedder(PictureFinder find, const ReportPictureEmbedder* pageOf = nullptr);
   ~ReportPictureEmbedder();
   ReportPictureEmbedder(const ReportPictureEmbedder&) = delete;
   ReportPictureEmbedder& operator=(const ReportPictureEmbedder&) = delete;
 
-  void Scan(std::string_view rtf, bool whole);
-  void Write(std::string_view rtf, const std::function<void(std::string_view)>& put) const;
+  void Scan(std::string_view text, std::size_t offset, bool whole);
+  void Write(std::string_view text, std::size_t offset, bool whole, const std::function<void(std::string_view)>& put);
+  std::size_t Needed() const;
+  bool PageChanged() const;
 
  private:
   struct State;

@@ -193,12 +193,16 @@ struct DataItem {
 
 class TemplateMerger {
  public:
-  TemplateMerger(std::string_view templateBytes, const MergeEnvironment& env)
-      : t_(TextModeRead(templateBytes)), env_(env) {
+  // The report goes to `put` in pieces as it is written. `pageOf`: the merge made before, whose
+  // pictures' page was not known when they were written.
+  TemplateMerger(std::string_view templateBytes, const MergeEnvironment& env, std::function<void(std::string_view)> put,
+                 const TemplateMerger* pageOf = nullptr)
+      : t_(TextModeRead(templateBytes)), env_(env), put_(std::move(put)) {
     if (HoldsOwnMarks(t_)) Fail(MergeFailure::BadStructure);
     rtf_ = t_.starts_with("{\\rtf");
     // The pictures are found while the report is written, as it comes.
-    if (rtf_ && env_.pictureFile) pictures_ = std::make_unique<ReportPictureEmbedder>(env_.pictureFile);
+    if (rtf_ && env_.pictureFile)
+      pictures_ = std::make_unique<ReportPictureEmbedder>(env_.pictureFile, pageOf ? pageOf->pictures_.get() : nullptr);
     // Every font the template declares with the Western character set becomes Cyrillic.
     ReplaceAllOccurrences(t_, "\\fcharset0", "\\fcharset204");
   }
@@ -265,32 +269,15 @@ class TemplateMerger {
     }
   }
 
-  // The rest of the template after the last data line; returns the whole report, with its
-  // pictures embedded when the template is RTF and the environment finds pictures.
-  std::string Finish() {
-    FinishText();
-    if (!pictures_) return std::move(out_);
-    std::string report;
-    pictures_->Write(out_, [&report](std::string_view piece) { report.append(piece); });
-    return report;
-  }
-
-  // As Finish, handing the report to `put` in pieces, in order.
-  void Finish(const std::function<void(std::string_view)>& put) {
-    FinishText();
-    if (pictures_)
-      pictures_->Write(out_, put);
-    else
-      put(out_);
-  }
-
- private:
-  void FinishText() {
+  // The rest of the template after the last data line: the report is complete.
+  void Finish() {
     j_ += t_;
     t_.clear();
-    FlushPendingOutput();
-    if (pictures_) pictures_->Scan(out_, true);
+    FlushPendingOutput(true);
   }
+
+  // The pictures were written for another page than the report's: the report must be made again.
+  bool PageChanged() const { return pictures_ && pictures_->PageChanged(); }
 
   void HandleLine(const std::string& line) {
     if (line.empty() || line.front() == '#') return;
@@ -425,8 +412,8 @@ class TemplateMerger {
   }
 
   // Removes the bodies of blocks that were not used and the keys that no data filled,
-  // then adds the pending output to the report with CR LF line ends.
-  void FlushPendingOutput() {
+  // then adds the pending output to the report with CR LF line ends; `whole` at the end.
+  void FlushPendingOutput(bool whole = false) {
     const std::size_t n = j_.size();
     std::size_t i = 0;
     while (i < n) {
@@ -449,7 +436,26 @@ class TemplateMerger {
       }
     }
     j_.clear();
-    if (pictures_) pictures_->Scan(out_, false);
+    PassOn(whole);
+  }
+
+  // Hands what the report has settled to the output and forgets it, once there is enough of it
+  // to be worth the move (all of it at the end).
+  void PassOn(bool whole) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    if (!whole && out_.size() < kPiece) return;
+    std::size_t done = out_.size();
+    if (pictures_) {
+      pictures_->Scan(out_, base_, whole);
+      pictures_->Write(out_, base_, whole, put_);
+      done = pictures_->Needed() - base_;
+      // Text kept for a figure still open moves to the front only when most is gone.
+      if (!whole && done < out_.size() / 2) return;
+    } else {
+      put_(out_);
+    }
+    out_.erase(0, done);
+    base_ += done;
   }
 
   // ReplaceAllOccurrences through a buffer kept for the next line.
@@ -493,10 +499,11 @@ class TemplateMerger {
                 : CFormat("%02d:%02d", now_->hour, now_->minute);
   }
 
-  std::string t_;        // the template, transformed by the field scan, consumed from its front
-  std::string j_;        // output waiting for FlushPendingOutput
-  std::string out_;      // the report so far
-  std::string scratch_;  // Replace's buffer
+  std::string t_;         // the template, transformed by the field scan, consumed from its front
+  std::string j_;         // output waiting for FlushPendingOutput
+  std::string out_;       // the report from base_ on, not yet handed on
+  std::size_t base_ = 0;  // where out_ begins in the report
+  std::string scratch_;   // Replace's buffer
   std::unique_ptr<ReportPictureEmbedder> pictures_;
   std::string marker_ = "#";
   bool rtf_ = false;
@@ -505,6 +512,7 @@ class TemplateMerger {
   std::optional<MergeDateTime> now_;
   std::map<int64_t, std::optional<std::string>> bodies_;
   const MergeEnvironment& env_;
+  std::function<void(std::string_view)> put_;
 };
 
 // The whole file; false when it cannot be opened or read.
@@ -531,13 +539,30 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
-                               const MergeEnvironment& env) {
+void MergeTemplateInto(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
+                       const MergeEnvironment& env, const MergeOutput& output) {
   lineCounter = 0;
-  TemplateMerger merger(templateBytes, env);
+  TemplateMerger merger(templateBytes, env, output.put);
   merger.ScanFields();
   merger.MergeData(dataBytes, lineCounter);
-  return merger.Finish();
+  merger.Finish();
+  if (!merger.PageChanged()) return;
+  // A setting of the page came after pictures were written for the page as it stood: the
+  // report is made again with the page known from the start.
+  output.restart();
+  lineCounter = 0;
+  TemplateMerger again(templateBytes, env, output.put, &merger);
+  again.ScanFields();
+  again.MergeData(dataBytes, lineCounter);
+  again.Finish();
+}
+
+std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
+                               const MergeEnvironment& env) {
+  std::string report;
+  MergeTemplateInto(templateBytes, dataBytes, lineCounter, env,
+                    {[&report](std::string_view piece) { report.append(piece); }, [&report] { report.clear(); }});
+  return report;
 }
 
 void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
@@ -552,17 +577,20 @@ void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesyst
   if (std::filesystem::exists(reportPath, ec) && !std::filesystem::is_regular_file(reportPath, ec))
     Fail(MergeFailure::ReportNotOpened);
   // The report is put in place only when complete; an earlier report stays on every other way out.
-  WholeFileWriter report(reportPath);
-  if (!report.IsOpen()) Fail(MergeFailure::ReportNotOpened);
+  std::optional<WholeFileWriter> report(std::in_place, reportPath);
+  if (!report->IsOpen()) Fail(MergeFailure::ReportNotOpened);
   std::string dataBytes;
   if (!ReadWholeFile(dataPath, dataBytes)) Fail(MergeFailure::DataNotOpened);
 
   MergeEnvironment withFonts = env;
   withFonts.fontFolder = templatePath.has_parent_path() ? templatePath.parent_path() : ".";
-  // The report goes to its file piece by piece, its pictures put in on the way.
-  TemplateMerger merger(templateBytes, withFonts);
-  merger.ScanFields();
-  merger.MergeData(dataBytes, lineCounter);
-  merger.Finish([&report](std::string_view piece) { report.Write(piece); });
-  if (!report.Commit()) Fail(MergeFailure::WriteFailed);
+  // The report goes to its file piece by piece as it is merged, its pictures put in on the way.
+  MergeTemplateInto(templateBytes, dataBytes, lineCounter, withFonts,
+                    {[&report](std::string_view piece) { report->Write(piece); },
+                     [&report, &reportPath] {
+                       report->Abandon();
+                       report.emplace(reportPath);
+                       if (!report->IsOpen()) Fail(MergeFailure::ReportNotOpened);
+                     }});
+  if (!report->Commit()) Fail(MergeFailure::WriteFailed);
 }
