@@ -17,6 +17,7 @@
 // Counters: the bytes of each file (data_MB, rtf_MB, text_MB) and the pictures embedded.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -223,13 +224,18 @@ void MergeInMemory(benchmark::State& state, bool withPictures) {
     };
   std::size_t bytes = 0;
   const MergeOutput count{[&bytes](std::string_view piece) { bytes += piece.size(); }, [&bytes] { bytes = 0; }};
+  int32_t lines = 0;
   for (auto _ : state) {
-    int32_t lines = 0;
     bytes = 0;
     MergeTemplateInto(s.templateBytes, s.data, lines, env, count);
   }
   state.counters["data_MB"] = Megabytes(s.data.size());
   state.counters["rtf_MB"] = Megabytes(bytes);
+  // What makes the report many times its data: every data line becomes a row of the
+  // template's table, its borders, cell widths and paragraph formats written out each time.
+  state.counters["data_lines"] = lines;
+  state.counters["rtf_bytes_per_line"] = double(bytes) / std::max(1, lines);
+  state.counters["data_bytes_per_line"] = double(s.data.size()) / std::max(1, lines);
 }
 
 void BM_RtfMerge(benchmark::State& state) { MergeInMemory(state, false); }

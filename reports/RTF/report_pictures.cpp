@@ -121,7 +121,8 @@ int HexValue(char c) {
   return -1;
 }
 
-RtfToken NextToken(std::string_view rtf, std::size_t i) {
+// Inlined: the scan of a whole report reads every token through it.
+[[gnu::always_inline]] inline RtfToken NextToken(std::string_view rtf, std::size_t i) {
   RtfToken t;
   t.end = i + 1;
   const char c = rtf[i];
