@@ -76,22 +76,27 @@ constexpr FlushStops kFlushStop;
 
 bool HoldsOwnMarks(std::string_view text) { return text.find_first_of(kOwnMarks) != npos; }
 
-// Every occurrence of `what`, left to right; inserted text is not searched again.
-void ReplaceAllOccurrences(std::string& text, std::string_view what, std::string_view with) {
+// Every occurrence of `what`, left to right; inserted text is not searched again. The new text
+// is built in `buffer`, which takes the old one.
+void ReplaceAllOccurrences(std::string& text, std::string_view what, std::string_view with, std::string& buffer) {
   if (what.empty()) return;
   std::size_t at = text.find(what);
   if (at == npos) return;
-  std::string out;
-  out.reserve(text.size());
+  buffer.clear();
   std::size_t from = 0;
   while (at != npos) {
-    out.append(text, from, at - from);
-    out.append(with);
+    buffer.append(text, from, at - from);
+    buffer.append(with);
     from = at + what.size();
     at = text.find(what, from);
   }
-  out.append(text, from, npos);
-  text = std::move(out);
+  buffer.append(text, from, npos);
+  text.swap(buffer);
+}
+
+void ReplaceAllOccurrences(std::string& text, std::string_view what, std::string_view with) {
+  std::string buffer;
+  ReplaceAllOccurrences(text, what, with, buffer);
 }
 
 // "\'" and the two upper-case hexadecimal digits of the byte.
@@ -460,19 +465,7 @@ class TemplateMerger {
 
   // ReplaceAllOccurrences through a buffer kept for the next line.
   void Replace(std::string& text, std::string_view what, std::string_view with) {
-    if (what.empty()) return;
-    std::size_t at = text.find(what);
-    if (at == npos) return;
-    scratch_.clear();
-    std::size_t from = 0;
-    while (at != npos) {
-      scratch_.append(text, from, at - from);
-      scratch_.append(with);
-      from = at + what.size();
-      at = text.find(what, from);
-    }
-    scratch_.append(text, from, npos);
-    text.swap(scratch_);
+    ReplaceAllOccurrences(text, what, with, scratch_);
   }
 
   // In an RTF template a block field also takes the rest of its group with it: a "}"
