@@ -14,7 +14,16 @@
 //   BM_RtfMergePictures  the same with the pictures embedded;
 //   BM_ReportPictures    reading and encoding the pictures alone (PNG at zlib's default level);
 //   BM_WriteRtfFile      writing the merged report's bytes into its file and to the disk.
-// Counters: the bytes of each file (data_MB, rtf_MB, text_MB) and the pictures embedded.
+// Counters: the bytes of each file (data_MB, rtf_MB, text_MB), the pictures embedded, and the
+// data lines with the bytes each makes in the data file and in the report.
+//
+// Where the RTF report's time goes, with the file formats as they are: every data line of
+// "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
+// formats the template writes out in full for each row, so the report is some 17 times its
+// data (BM_RtfMerge's bytes per line). The merge and the pictures read and write the report
+// once, in pieces, but writing some 900 MB into a file (BM_WriteRtfFile: the system's copy into
+// its file cache and the flush to the disk, on the same core) and computing every position's
+// loads and reactions for the data file (BM_RtfReportData) are each near the 5 s of the target.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
