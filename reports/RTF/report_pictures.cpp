@@ -540,17 +540,35 @@ struct ReportPictureEmbedder::State {
       }
   }
 
-  // The end of the group that opens at `open`, as GroupEnd, noting the settings it holds up to
-  // `settled`.
-  std::size_t GroupEndNoting(std::string_view rtf, std::size_t open, std::size_t settled) {
+  // The search for the end of a group that the text so far did not close: the group's start,
+  // where the search goes on and the depth there (all in the report).
+  struct GroupSearch {
+    std::size_t open = std::string_view::npos, from = 0;
     int depth = 0;
-    for (std::size_t i = open; i < rtf.size();) {
-      const RtfToken t = NextToken(rtf, i);
+  } search;
+
+  // The end of the group that opens at `open` (in `text`, the report from `base` on), as GroupEnd,
+  // noting the settings it holds; the search reads no further than `settled`, and goes on from
+  // there at the next call for the same group, so a group that stays open is read once.
+  std::size_t GroupEndNoting(std::string_view text, std::size_t base, std::size_t open, std::size_t settled) {
+    std::size_t i = open;
+    int depth = 0;
+    if (search.open == base + open) {
+      i = search.from - base;
+      depth = search.depth;
+    }
+    while (i < settled) {
+      const RtfToken t = NextToken(text, i);
+      if (t.end > settled && settled < text.size()) break;
       if (t.kind == RtfToken::Open) ++depth;
-      if (t.kind == RtfToken::Close && --depth == 0) return t.end;
-      if (t.kind == RtfToken::Word && t.end <= settled) NoteSetting(t);
+      if (t.kind == RtfToken::Close && --depth == 0) {
+        search = {};
+        return t.end;
+      }
+      if (t.kind == RtfToken::Word) NoteSetting(t);
       i = t.end;
     }
+    search = {base + open, base + i, depth};
     return std::string_view::npos;
   }
 
@@ -611,7 +629,7 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, 
       const GroupHead head = HeadOf(rtf, i, &lookedTo);
       if (!whole && lookedTo >= limit) break;
       if (head.word == "field" && !head.ignorable) {
-        const std::size_t end = GroupEndNoting(rtf, i, whole ? size : limit);
+        const std::size_t end = GroupEndNoting(rtf, base, i, whole ? size : limit);
         if (end == std::string_view::npos || (!whole && end > limit)) {
           if (whole) stopped = true;
           break;
@@ -633,7 +651,7 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, 
         continue;
       }
       if (head.ignorable && (head.word == "bkmkstart" || head.word == "bkmkend")) {
-        const std::size_t end = GroupEndNoting(rtf, i, whole ? size : limit);
+        const std::size_t end = GroupEndNoting(rtf, base, i, whole ? size : limit);
         if (end == std::string_view::npos || (!whole && end > limit)) {
           if (whole) stopped = true;
           break;
