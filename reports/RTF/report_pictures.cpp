@@ -531,7 +531,8 @@ struct ReportPictureEmbedder::State {
   bool oneArea = true;
 
   void NoteSetting(const RtfToken& t) {
-    if (unseen == 0 || !t.hasParameter) return;
+    // Every setting's word begins with "p" or "m": most words are passed over at once.
+    if (unseen == 0 || !t.hasParameter || (t.word[0] != 'p' && t.word[0] != 'm')) return;
     for (std::size_t k = 0; k < settingWords.size(); ++k)
       if (!seen[k] && t.word == settingWords[k]) {
         seen[k] = true;
