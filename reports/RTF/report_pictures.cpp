@@ -13,6 +13,7 @@
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
+#include "reports/RTF/byte_set.h"
 
 // The file's own helpers (named, as the embedder's state holds their types).
 namespace report_pictures_detail {
@@ -435,11 +436,7 @@ unsigned ClassOf(std::string_view w) {
 }
 
 // The bytes that begin a token of their own: everything else is a plain character.
-struct SpecialBytes {
-  bool special[256] = {};
-  constexpr SpecialBytes() { special['{'] = special['}'] = special['\\'] = true; }
-};
-constexpr SpecialBytes kSpecial;
+constexpr ByteSet kSpecial("{}\\");
 
 }  // namespace report_pictures_detail
 
@@ -612,10 +609,10 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, 
   while (!stopped && i < limit) {
     const char c = rtf[i];
     const bool hidden = groups.back().hidden;
-    if (!kSpecial.special[static_cast<unsigned char>(c)]) {
+    if (!kSpecial.Has(c)) {
       // A run of plain characters: shown unless hidden or line breaks of the file alone.
       std::size_t k = i;
-      while (k < limit && !kSpecial.special[static_cast<unsigned char>(rtf[k])]) {
+      while (k < limit && !kSpecial.Has(rtf[k])) {
         if (!hidden && rtf[k] != '\r' && rtf[k] != '\n') shown = true;
         ++k;
       }

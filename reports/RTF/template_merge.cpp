@@ -11,6 +11,7 @@
 
 #include "model/c_format.h"
 #include "model/file_set.h"
+#include "reports/RTF/byte_set.h"
 #include "reports/RTF/cp866.h"
 #include "reports/RTF/report_pictures.h"
 
@@ -64,13 +65,7 @@ constexpr auto npos = std::string::npos;
 
 // The bytes at which the pending output stops being copied as it is: the merge's marks and the
 // line end (which becomes CR LF).
-struct FlushStops {
-  bool stop[256] = {};
-  constexpr FlushStops() {
-    stop[static_cast<unsigned char>(kBlockMark)] = stop[static_cast<unsigned char>(kKeyMark)] = stop['\n'] = true;
-  }
-};
-constexpr FlushStops kFlushStop;
+constexpr ByteSet kFlushStop(std::string_view("\x02\x03\n", 3));
 
 [[noreturn]] void Fail(MergeFailure failure) { throw RepoRTF_Error(failure); }
 
@@ -424,7 +419,7 @@ class TemplateMerger {
     while (i < n) {
       // Text up to the next mark or line end goes out as it is.
       std::size_t k = i;
-      while (k < n && !kFlushStop.stop[static_cast<unsigned char>(j_[k])]) ++k;
+      while (k < n && !kFlushStop.Has(j_[k])) ++k;
       out_.append(j_, i, k - i);
       if (k == n) break;
       const char c = j_[k];
