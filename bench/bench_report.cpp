@@ -20,10 +20,13 @@
 // Where the RTF report's time goes, with the file formats as they are: every data line of
 // "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
 // formats the template writes out in full for each row, so the report is some 17 times its
-// data (BM_RtfMerge's bytes per line). The merge and the pictures read and write the report
-// once, in pieces, but writing some 900 MB into a file (BM_WriteRtfFile: the system's copy into
-// its file cache and the flush to the disk, on the same core) and computing every position's
-// loads and reactions for the data file (BM_RtfReportData) are each near the 5 s of the target.
+// data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge and
+// the pictures read and write the report once, in pieces, never holding it whole; what is left
+// is about equal parts: computing every position's loads and reactions for the data file
+// (BM_RtfReportData), the merge (BM_RtfMerge), reading the report for its pictures and figures
+// (BM_RtfMergePictures less BM_RtfMerge), and writing some 900 MB into a file (BM_WriteRtfFile:
+// the system's copy into its file cache and the flush to the disk, on the same core), which
+// alone takes about half of the 5 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
