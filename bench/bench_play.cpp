@@ -34,20 +34,6 @@ using namespace bench_support;
 constexpr int kContours = 49;
 constexpr int kScriptedAnswers = 16;
 
-// Writes the series of `a` as the series file the engine reads: its values in memory, or
-// zeros for a series with none (the loads of the model).
-bool WriteSeriesFile(SeriesStore& store, Arg& a) {
-  const auto found = Values().find(a.FileName);
-  const std::vector<double> values = found != Values().end() ? found->second : std::vector<double>(kPositions, 0.0);
-  if (!ArgRecOpen(store, a, SeriesCreate) || !ArgRecWrite(store, a, SeriesOpBlank, 0, kPositions)) return false;
-  for (int k = 0; k < kPositions; ++k) {
-    a.Curve.CurDefined = 1;
-    a.Curve.CurY = values[k];
-    if (!ArgRecWrite(store, a, SeriesOpPut, k, kPositions)) return false;
-  }
-  return ArgRecOpen(store, a, SeriesClose);
-}
-
 struct Scene {
   std::unique_ptr<TVELT_main> main;
   std::filesystem::path dir;
@@ -70,15 +56,8 @@ struct Scene {
     doc.SetFolder(dir);
     doc.Model = model;
     doc.SetVectorTable(m.table);
-    for (int a = 0; a < doc.Model.ArgCount; ++a)
-      if (!WriteSeriesFile(doc.Series(), doc.Model.Args[a])) error = "series not written";
-    if (!WriteSeriesFile(doc.Series(), doc.Model.TimeArg)) error = "time series not written";
     // Every series the run fills, as a model folder has them: the loads' too.
-    Dinam& loads = doc.Model.Loads;
-    for (int k = 0; k < loads.ForceCount; ++k)
-      if (!WriteSeriesFile(doc.Series(), loads.Forces[k])) error = "force series not written";
-    for (int k = 0; k < loads.MomentCount; ++k)
-      if (!WriteSeriesFile(doc.Series(), loads.Moments[k])) error = "moment series not written";
+    if (!WriteModelSeriesFiles(doc)) error = "series not written";
     CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, vectors);
     doc.Config.CfgPlayDelayMs = 0;
     doc.Config.CfgUseIntermediateArgs = 0;

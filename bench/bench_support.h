@@ -145,6 +145,69 @@ inline int BuildNestedFourBars(MODEL& m, Vector* table, int contours) {
   return next - 1;
 }
 
+// The loads of a user's large model on a model built by BuildNestedFourBars: a mass with
+// two centres and its moments of inertia on every vector 1 .. last, and four forces and four
+// moments on the couplers and rockers of the first and last contours, their values from
+// series in memory ("force1" .. "force4", "moment1" .. "moment4", varying over the cycle).
+inline void AddLoads(MODEL& m, Vector* table, int last) {
+  for (int v = 1; v <= last; ++v) {
+    Mass& mass = table[v].MassProps;
+    mass.CentreCount = 2;
+    mass.Masses[0] = 1.0 + 0.01 * v;
+    mass.Masses[1] = 0.5;
+    mass.Radius[0] = 0.5 * table[v].Value[0];
+    mass.Radius[1] = 0.25 * table[v].Value[0];
+    mass.Angle1[1] = 0.1;
+    mass.Inertia[2] = 0.02 + 0.001 * v;
+  }
+  const int on[kLoadRecordCount] = {2, 3, last - 2, last - 1};
+  m.Loads.ForceCount = m.Loads.MomentCount = kLoadRecordCount;
+  for (int k = 0; k < kLoadRecordCount; ++k) {
+    std::vector<double> force(kPositions), moment(kPositions);
+    for (int p = 0; p < kPositions; ++p) {
+      force[p] = 100.0 * (k + 1) * std::sin(kTwoPi * p / (kPositions - 1));
+      moment[p] = 10.0 * (k + 1) * std::cos(kTwoPi * p / (kPositions - 1));
+    }
+    Force_1& f = m.Loads.Forces[k];
+    f.ApplVector = on[k];
+    f.DirVector = on[k];
+    f.AngleA = 0.5 * kPi;
+    f.PointR = 0.5;
+    std::snprintf(f.FileName, sizeof f.FileName, "force%d", k + 1);
+    Values()[f.FileName] = std::move(force);
+    Moment& t = m.Loads.Moments[k];
+    t.ApplVector = on[k];
+    std::snprintf(t.FileName, sizeof t.FileName, "moment%d", k + 1);
+    Values()[t.FileName] = std::move(moment);
+  }
+}
+
+// Writes the series of `a` as the series file the engine reads: its values in memory, or
+// zeros for a series with none.
+inline bool WriteSeriesFile(SeriesStore& store, Arg& a) {
+  const auto found = Values().find(a.FileName);
+  const std::vector<double> values = found != Values().end() ? found->second : std::vector<double>(kPositions, 0.0);
+  if (!ArgRecOpen(store, a, SeriesCreate) || !ArgRecWrite(store, a, SeriesOpBlank, 0, kPositions)) return false;
+  for (int k = 0; k < kPositions; ++k) {
+    a.Curve.CurDefined = 1;
+    a.Curve.CurY = values[k];
+    if (!ArgRecWrite(store, a, SeriesOpPut, k, kPositions)) return false;
+  }
+  return ArgRecOpen(store, a, SeriesClose);
+}
+
+// Writes every series file of the document's model from memory: the arguments, the time and
+// the loads. False when one could not be written.
+inline bool WriteModelSeriesFiles(ModelDocument& doc) {
+  bool ok = true;
+  MODEL& m = doc.Model;
+  for (int a = 0; a < m.ArgCount; ++a) ok = WriteSeriesFile(doc.Series(), m.Args[a]) && ok;
+  ok = WriteSeriesFile(doc.Series(), m.TimeArg) && ok;
+  for (int k = 0; k < m.Loads.ForceCount; ++k) ok = WriteSeriesFile(doc.Series(), m.Loads.Forces[k]) && ok;
+  for (int k = 0; k < m.Loads.MomentCount; ++k) ok = WriteSeriesFile(doc.Series(), m.Loads.Moments[k]) && ok;
+  return ok;
+}
+
 // Sets the time per position and per contour solve of a benchmark of n contours, and its
 // label by the way the rates are found.
 inline void ReportCycle(benchmark::State& state, int n, bool exactRates) {

@@ -1,11 +1,11 @@
 #include "model/units.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
-#include "model/c_format.h"
 #include "texts/lang_text.h"
 
 std::string UnitTextSlots[UnitSlotCount];
@@ -92,10 +92,12 @@ struct Decimal {
 Decimal ToDecimal(double magnitude, int precision, int digits) {
   Decimal d;
   if (magnitude == 0.0) return d;
-  // 18 significant digits, correctly rounded.
-  const std::string text = CFormat("%.17e", magnitude);
+  // 18 significant digits, correctly rounded (as "%.17e" prints them, without its cost: the
+  // reports format every number of their tables through here).
+  char text[40];
+  *std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific, 17).ptr = '\0';
   std::string all;
-  const char* p = text.c_str();
+  const char* p = text;
   for (; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') all.push_back(*p);
   const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;

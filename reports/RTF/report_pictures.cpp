@@ -13,8 +13,10 @@
 
 #include "model/cp1251.h"
 #include "model/file_set.h"
+#include "reports/RTF/byte_set.h"
 
-namespace {
+// The file's own helpers (named, as the embedder's state holds their types).
+namespace report_pictures_detail {
 
 // ---- Reading a bitmap -------------------------------------------------------------------
 
@@ -120,7 +122,8 @@ int HexValue(char c) {
   return -1;
 }
 
-RtfToken NextToken(std::string_view rtf, std::size_t i) {
+// Inlined: the scan of a whole report reads every token through it.
+[[gnu::always_inline]] inline RtfToken NextToken(std::string_view rtf, std::size_t i) {
   RtfToken t;
   t.end = i + 1;
   const char c = rtf[i];
@@ -195,7 +198,7 @@ struct GroupHead {
   bool ignorable = false;
 };
 
-GroupHead HeadOf(std::string_view rtf, std::size_t open) {
+GroupHead HeadOf(std::string_view rtf, std::size_t open, std::size_t* lookedTo = nullptr) {
   GroupHead head;
   if (open + 1 >= rtf.size()) return head;
   RtfToken t = NextToken(rtf, open + 1);
@@ -203,6 +206,7 @@ GroupHead HeadOf(std::string_view rtf, std::size_t open) {
     head.ignorable = true;
     std::size_t k = t.end;
     while (k < rtf.size() && (rtf[k] == ' ' || rtf[k] == '\r' || rtf[k] == '\n')) ++k;
+    if (lookedTo) *lookedTo = k;
     if (k >= rtf.size()) return head;
     t = NextToken(rtf, k);
   }
@@ -315,28 +319,6 @@ struct TextArea {
   std::int64_t height;
 };
 
-TextArea PageTextArea(std::string_view rtf) {
-  struct Setting {
-    std::string_view word;
-    std::int64_t value;
-    bool seen;
-  };
-  std::array<Setting, 6> s = {{{"paperw", 12240, false},
-                               {"paperh", 15840, false},
-                               {"margl", 1800, false},
-                               {"margr", 1800, false},
-                               {"margt", 1440, false},
-                               {"margb", 1440, false}}};
-  for (std::size_t i = 0; i < rtf.size();) {
-    const RtfToken t = NextToken(rtf, i);
-    if (t.kind == RtfToken::Word && t.hasParameter)
-      for (Setting& x : s)
-        if (!x.seen && t.word == x.word) x = {x.word, t.parameter, true};
-    i = t.end;
-  }
-  return {s[0].value - s[2].value - s[3].value, s[1].value - s[4].value - s[5].value};
-}
-
 // The RTF picture group of a bitmap at its size, made smaller (both sides alike) where it
 // would not fit the text area.
 std::string RtfPicture(const BitmapPicture& p, const TextArea& area) {
@@ -367,10 +349,11 @@ std::string RtfPicture(const BitmapPicture& p, const TextArea& area) {
 // whole; the marks of a figure whose links the program resolved never reach the report (a
 // block repeated for every argument would repeat their names).
 
-// A piece of the report that the output leaves out, or puts `with` in place of.
+// A piece of the report that the output leaves out, or puts a picture in place of (an index
+// into the pictures found; none when negative).
 struct Cut {
   std::size_t begin = 0, end = 0;
-  std::string with;
+  int picture = -1;
 };
 
 // A picture of the report: a link that the program resolved (missing when it found nothing),
@@ -391,34 +374,17 @@ struct ParagraphEnd {
 struct FigureMark {
   std::string name;
   bool start = false;
-  std::size_t begin = 0, end = 0;  // the bookmark's group
-  std::size_t group = 0;           // the group it stands in
-  bool paragraphStart = false;     // nothing shown since the last paragraph end
-  ParagraphEnd lastParagraphEnd;   // the last \par before it
-};
-
-// What the scan of a report finds: the links it resolved (with the picture or nothing), the
-// pictures, the figure marks and where the text holds a part of a table.
-struct ReportScan {
-  std::vector<Cut> links;
-  std::vector<PictureAt> pictures;
-  std::vector<FigureMark> marks;
-  std::vector<std::size_t> tableWords;
+  std::size_t begin = 0, end = 0;    // the bookmark's group
+  std::size_t group = 0;             // the group it stands in
+  bool paragraphStart = false;       // nothing shown since the last paragraph end
+  ParagraphEnd lastParagraphEnd;     // the last \par before it
+  std::size_t tableWordsBefore = 0;  // the parts of tables before it
 };
 
 bool IsFigureName(std::string_view name) { return name.size() >= 6 && EqualsIgnoringCase(name.substr(0, 6), "Figure"); }
 
 bool OneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-// The word ends a paragraph (or a table cell or row, or a section).
-bool EndsParagraph(std::string_view word) { return OneOf(word, {"par", "cell", "row", "nestcell", "nestrow", "sect"}); }
-
-// The word is a character that the reader sees.
-bool ShowsCharacter(std::string_view word) {
-  return OneOf(word, {"tab", "line", "u", "emdash", "endash", "emspace", "enspace", "qmspace", "bullet", "lquote",
-                      "rquote", "ldblquote", "rdblquote", "chpgn", "chftn", "chdate", "chtime"});
 }
 
 // Groups whose text the reader never sees in the body: ignorable destinations and the tables of
@@ -428,97 +394,75 @@ bool HidesItsText(const GroupHead& head) {
                                              "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl"});
 }
 
-// Scans the report once: every INCLUDEPICTURE field that names a picture by a bare file name is
-// resolved through `find` (its picture group, or nothing; other fields are passed over), and
-// the pictures, the figure marks (with where they stand among the paragraphs) and the words of
-// tables are noted.
-ReportScan ScanReport(std::string_view rtf, const PictureFinder& find, const TextArea& area) {
-  ReportScan scan;
-  struct Group {
-    std::size_t serial;
-    bool hidden;
-  };
-  std::vector<Group> groups{{0, false}};
-  std::size_t serials = 0;
-  bool shown = false;
-  ParagraphEnd lastParagraphEnd;
-  for (std::size_t i = 0; i < rtf.size();) {
-    const RtfToken t = NextToken(rtf, i);
-    const bool hidden = groups.back().hidden;
-    if (t.kind == RtfToken::Open) {
-      const GroupHead head = HeadOf(rtf, i);
-      if (head.word == "field" && !head.ignorable) {
-        const std::size_t end = GroupEnd(rtf, i);
-        if (end == std::string_view::npos) break;
-        const std::optional<std::string> instruction = FieldInstruction(rtf, i, end);
-        const std::optional<std::string> name = instruction ? IncludedPicture(*instruction) : std::nullopt;
-        if (name && !HasFolderPart(*name)) {
-          std::optional<BitmapPicture> picture;
-          if (!name->empty())
-            if (const std::optional<std::string> bytes = find(*name)) picture = ReadBmp(*bytes);
-          scan.links.push_back({i, end, picture ? RtfPicture(*picture, area) : std::string()});
-          scan.pictures.push_back({i, true, !picture});
-        } else if (name) {
-          scan.pictures.push_back({i, false, false});
-        }
-        if (!hidden) shown = true;
-        i = end;
-        continue;
-      }
-      if (head.ignorable && (head.word == "bkmkstart" || head.word == "bkmkend")) {
-        const std::size_t end = GroupEnd(rtf, i);
-        if (end == std::string_view::npos) break;
-        std::string name = GroupText(rtf, i, end);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
-        if (IsFigureName(name))
-          scan.marks.push_back(
-              {name, head.word == "bkmkstart", i, end, groups.back().serial, !shown, lastParagraphEnd});
-        i = end;
-        continue;
-      }
-      if (head.word == "pict" || head.word == "object") scan.pictures.push_back({i, false, false});
-      groups.push_back({++serials, hidden || HidesItsText(head)});
-    } else if (t.kind == RtfToken::Close) {
-      if (groups.size() > 1) groups.pop_back();
-    } else if (hidden) {
-      // Nothing inside a hidden group shows or ends a paragraph.
-    } else if (t.kind == RtfToken::Word) {
-      if (OneOf(t.word, {"cell", "row", "nestcell", "nestrow", "trowd"})) scan.tableWords.push_back(i);
-      if (EndsParagraph(t.word)) shown = false;
-      if (t.word == "par") lastParagraphEnd = {i, t.end, groups.back().serial};
-      if (ShowsCharacter(t.word)) shown = true;
-    } else if (t.kind == RtfToken::Symbol) {
-      if (t.ch == '~' || t.ch == '_') shown = true;
-    } else if (t.ch != '\r' && t.ch != '\n') {
-      shown = true;
-    }
-    i = t.end;
+// The classes of a control word that the scan of a report tells apart.
+constexpr unsigned kTableWord = 1;       // a part of a table
+constexpr unsigned kEndsParagraph = 2;   // ends a paragraph
+constexpr unsigned kParagraph = 4;       // \par itself
+constexpr unsigned kShowsCharacter = 8;  // a character that the reader sees
+
+// The classes of a word, told by its first letter: a paragraph end (also of a table cell or
+// row, or of a section), a character that the reader sees, a part of a table.
+unsigned ClassOf(std::string_view w) {
+  if (w.empty()) return 0;
+  switch (w[0]) {
+    case 'p':
+      return w == "par" ? kEndsParagraph | kParagraph : 0;
+    case 'c':
+      if (w == "cell") return kTableWord | kEndsParagraph;
+      return OneOf(w, {"chpgn", "chftn", "chdate", "chtime"}) ? kShowsCharacter : 0;
+    case 'r':
+      if (w == "row") return kTableWord | kEndsParagraph;
+      return w == "rquote" || w == "rdblquote" ? kShowsCharacter : 0;
+    case 'n':
+      return w == "nestcell" || w == "nestrow" ? kTableWord | kEndsParagraph : 0;
+    case 't':
+      if (w == "trowd") return kTableWord;
+      return w == "tab" ? kShowsCharacter : 0;
+    case 's':
+      return w == "sect" ? kEndsParagraph : 0;
+    case 'l':
+      return OneOf(w, {"line", "lquote", "ldblquote"}) ? kShowsCharacter : 0;
+    case 'u':
+      return w == "u" ? kShowsCharacter : 0;
+    case 'e':
+      return OneOf(w, {"emdash", "endash", "emspace", "enspace"}) ? kShowsCharacter : 0;
+    case 'q':
+      return w == "qmspace" ? kShowsCharacter : 0;
+    case 'b':
+      return w == "bullet" ? kShowsCharacter : 0;
+    default:
+      return 0;
   }
-  return scan;
 }
+
+// The bytes that begin a token of their own: everything else is a plain character.
+constexpr ByteSet kSpecial("{}\\");
+
+}  // namespace report_pictures_detail
+
+using namespace report_pictures_detail;
+
+namespace report_pictures_detail {
 
 // What leaves the report for a figure from `start` to `end`: the whole figure when it holds a
 // picture and every picture in it is missing, else only its marks. Nothing when the program
 // resolved no link in it (a link of the user's own stays with its marks).
-void CutFigure(std::string_view rtf, const ReportScan& scan, const FigureMark& start, const FigureMark& end,
-               std::vector<Cut>& cuts) {
+void CutFigure(std::string_view text, std::size_t base, const std::vector<PictureAt>& pictures, const FigureMark& start,
+               const FigureMark& end, std::vector<Cut>& cuts) {
   bool resolved = false, allMissing = true;
-  const auto firstPicture = std::lower_bound(scan.pictures.begin(), scan.pictures.end(), start.end,
+  const auto firstPicture = std::lower_bound(pictures.begin(), pictures.end(), start.end,
                                              [](const PictureAt& p, std::size_t at) { return p.at < at; });
-  for (auto p = firstPicture; p != scan.pictures.end() && p->at < end.begin; ++p) {
+  for (auto p = firstPicture; p != pictures.end() && p->at < end.begin; ++p) {
     resolved = resolved || p->resolved;
     allMissing = allMissing && p->missing;
   }
   if (!resolved) return;
   // Only a figure that stands in one group and holds no part of a table can go whole, so that
   // what is left keeps its groups and its tables.
-  const auto tableWord = std::lower_bound(scan.tableWords.begin(), scan.tableWords.end(), start.end);
-  const bool whole =
-      allMissing && start.group == end.group && (tableWord == scan.tableWords.end() || *tableWord >= end.begin);
+  const bool whole = allMissing && start.group == end.group && end.tableWordsBefore == start.tableWordsBefore;
   if (!whole) {
-    cuts.push_back({start.begin, start.end, {}});
-    cuts.push_back({end.begin, end.end, {}});
+    cuts.push_back({start.begin, start.end, -1});
+    cuts.push_back({end.begin, end.end, -1});
     return;
   }
   // Marks that a word processor put inside the paragraphs take the paragraphs whole: with an end
@@ -528,23 +472,259 @@ void CutFigure(std::string_view rtf, const ReportScan& scan, const FigureMark& s
   const ParagraphEnd& last = end.lastParagraphEnd;
   if (end.paragraphStart && last.begin != std::string_view::npos && last.begin >= start.end &&
       last.group == start.group) {
-    cuts.push_back({start.begin, start.paragraphStart ? last.end : last.begin, {}});
-    cuts.push_back({end.begin, end.end, {}});
+    cuts.push_back({start.begin, start.paragraphStart ? last.end : last.begin, -1});
+    cuts.push_back({end.begin, end.end, -1});
     return;
   }
   std::size_t through = end.end;
   if (start.paragraphStart) {
-    std::size_t k = end.end;
-    while (k < rtf.size() && (rtf[k] == '\r' || rtf[k] == '\n')) ++k;
-    if (k < rtf.size()) {
-      const RtfToken t = NextToken(rtf, k);
-      if (t.kind == RtfToken::Word && t.word == "par") through = t.end;
+    std::size_t k = end.end - base;
+    while (k < text.size() && (text[k] == '\r' || text[k] == '\n')) ++k;
+    if (k < text.size()) {
+      const RtfToken t = NextToken(text, k);
+      if (t.kind == RtfToken::Word && t.word == "par") through = base + t.end;
     }
   }
-  cuts.push_back({start.begin, through, {}});
+  cuts.push_back({start.begin, through, -1});
 }
 
-}  // namespace
+}  // namespace report_pictures_detail
+
+// How far a scan stays from the end of a text still growing: no token but binary data runs
+// longer, so every token read before it reads as it will in the whole text.
+constexpr std::size_t kGrowingMargin = 64;
+
+struct ReportPictureEmbedder::State {
+  PictureFinder find;
+  // The scan's place in the report: the next token, and the groups open there.
+  std::size_t at = 0;
+  bool stopped = false;  // a field or bookmark that never closes ends the scan
+  struct Group {
+    std::size_t serial;
+    bool hidden;
+  };
+  std::vector<Group> groups{{0, false}};
+  std::size_t serials = 0;
+  bool shown = false;
+  ParagraphEnd lastParagraphEnd;
+  std::size_t tableWords = 0;
+  // What the scan found: the pictures the links resolved, the pictures, the start marks of
+  // figures not closed yet (by name; an end mark closes the latest), and the cuts not written.
+  std::vector<BitmapPicture> found;
+  std::vector<PictureAt> pictures;
+  std::map<std::string, std::vector<FigureMark>> open;
+  std::vector<Cut> cuts;
+  // The report is written up to here (in the report as merged).
+  std::size_t written = 0;
+  // The first value of each setting of the page's text area in the report, from every token,
+  // RTF's defaults where it gives none; or the page known beforehand.
+  std::array<std::string_view, 6> settingWords = {"paperw", "paperh", "margl", "margr", "margt", "margb"};
+  std::array<std::int64_t, 6> settings = {12240, 15840, 1800, 1800, 1440, 1440};
+  std::array<bool, 6> seen = {};
+  int unseen = 6;
+  std::optional<TextArea> knownArea;
+  // The text area the pictures were written for; false when they were not all for one.
+  std::optional<TextArea> usedArea;
+  bool oneArea = true;
+
+  void NoteSetting(const RtfToken& t) {
+    // Every setting's word begins with "p" or "m": most words are passed over at once.
+    if (unseen == 0 || !t.hasParameter || (t.word[0] != 'p' && t.word[0] != 'm')) return;
+    for (std::size_t k = 0; k < settingWords.size(); ++k)
+      if (!seen[k] && t.word == settingWords[k]) {
+        seen[k] = true;
+        settings[k] = t.parameter;
+        --unseen;
+      }
+  }
+
+  // The search for the end of a group that the text so far did not close: the group's start,
+  // where the search goes on and the depth there (all in the report).
+  struct GroupSearch {
+    std::size_t open = std::string_view::npos, from = 0;
+    int depth = 0;
+  } search;
+
+  // The end of the group that opens at `open` (in `text`, the report from `base` on), as GroupEnd,
+  // noting the settings it holds; the search reads no further than `settled`, and goes on from
+  // there at the next call for the same group, so a group that stays open is read once.
+  std::size_t GroupEndNoting(std::string_view text, std::size_t base, std::size_t open, std::size_t settled) {
+    std::size_t i = open;
+    int depth = 0;
+    if (search.open == base + open) {
+      i = search.from - base;
+      depth = search.depth;
+    }
+    while (i < settled) {
+      const RtfToken t = NextToken(text, i);
+      if (t.end > settled && settled < text.size()) break;
+      if (t.kind == RtfToken::Open) ++depth;
+      if (t.kind == RtfToken::Close && --depth == 0) {
+        search = {};
+        return t.end;
+      }
+      if (t.kind == RtfToken::Word) NoteSetting(t);
+      i = t.end;
+    }
+    search = {base + open, base + i, depth};
+    return std::string_view::npos;
+  }
+
+  TextArea Area() const {
+    if (knownArea) return *knownArea;
+    return {settings[0] - settings[2] - settings[3], settings[1] - settings[4] - settings[5]};
+  }
+
+  // The text area a picture is written for now.
+  TextArea AreaForPicture() {
+    const TextArea area = Area();
+    if (!usedArea)
+      usedArea = area;
+    else if (usedArea->width != area.width || usedArea->height != area.height)
+      oneArea = false;
+    return area;
+  }
+
+  // Where nothing that comes later can change the report before it.
+  std::size_t Settled() const {
+    std::size_t settled = at;
+    for (const auto& [name, starts] : open)
+      if (!starts.empty()) settled = std::min(settled, starts.front().begin);
+    return settled;
+  }
+
+  void Scan(std::string_view text, std::size_t base, bool whole);
+  void Write(std::string_view text, std::size_t base, bool whole, const std::function<void(std::string_view)>& put);
+};
+
+// Scans the report from where the last scan stopped (`text` is the report from `base` on):
+// every INCLUDEPICTURE field that names a picture by a bare file name is resolved through
+// `find` (its picture, or nothing; other fields are passed over), the pictures and the parts of
+// tables are noted, and each figure is cut as its end mark comes. A text still growing is
+// scanned only where what follows cannot change how it reads.
+void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, bool whole) {
+  const std::size_t size = rtf.size();
+  const std::size_t limit = whole ? size : (size > kGrowingMargin ? size - kGrowingMargin : 0);
+  std::size_t i = at - base;
+  while (!stopped && i < limit) {
+    const char c = rtf[i];
+    const bool hidden = groups.back().hidden;
+    if (!kSpecial.Has(c)) {
+      // A run of plain characters: shown unless hidden or line breaks of the file alone.
+      std::size_t k = i;
+      while (k < limit && !kSpecial.Has(rtf[k])) {
+        if (!hidden && rtf[k] != '\r' && rtf[k] != '\n') shown = true;
+        ++k;
+      }
+      i = k;
+      continue;
+    }
+    const RtfToken t = NextToken(rtf, i);
+    // Binary data that runs past the text so far reads only when it is all there.
+    if (!whole && t.end > limit) break;
+    if (t.kind == RtfToken::Open) {
+      std::size_t lookedTo = i;
+      const GroupHead head = HeadOf(rtf, i, &lookedTo);
+      if (!whole && lookedTo >= limit) break;
+      if (head.word == "field" && !head.ignorable) {
+        const std::size_t end = GroupEndNoting(rtf, base, i, whole ? size : limit);
+        if (end == std::string_view::npos || (!whole && end > limit)) {
+          if (whole) stopped = true;
+          break;
+        }
+        const std::optional<std::string> instruction = FieldInstruction(rtf, i, end);
+        const std::optional<std::string> name = instruction ? IncludedPicture(*instruction) : std::nullopt;
+        if (name && !HasFolderPart(*name)) {
+          std::optional<BitmapPicture> picture;
+          if (!name->empty())
+            if (const std::optional<std::string> bytes = find(*name)) picture = ReadBmp(*bytes);
+          cuts.push_back({base + i, base + end, picture ? static_cast<int>(found.size()) : -1});
+          if (picture) found.push_back(std::move(*picture));
+          pictures.push_back({base + i, true, !picture});
+        } else if (name) {
+          pictures.push_back({base + i, false, false});
+        }
+        if (!hidden) shown = true;
+        i = end;
+        continue;
+      }
+      if (head.ignorable && (head.word == "bkmkstart" || head.word == "bkmkend")) {
+        const std::size_t end = GroupEndNoting(rtf, base, i, whole ? size : limit);
+        if (end == std::string_view::npos || (!whole && end > limit)) {
+          if (whole) stopped = true;
+          break;
+        }
+        std::string name = GroupText(rtf, i, end);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        if (IsFigureName(name)) {
+          FigureMark mark{name,   head.word == "bkmkstart", base + i,  base + end, groups.back().serial,
+                          !shown, lastParagraphEnd,         tableWords};
+          std::vector<FigureMark>& starts = open[name];
+          if (mark.start) {
+            starts.push_back(std::move(mark));
+          } else if (!starts.empty()) {
+            // The cut may look past the mark for the paragraph's end.
+            std::size_t k = end;
+            while (k < size && (rtf[k] == '\r' || rtf[k] == '\n')) ++k;
+            if (!whole && k >= limit) break;
+            CutFigure(rtf, base, pictures, starts.back(), mark, cuts);
+            starts.pop_back();
+          }
+        }
+        i = end;
+        continue;
+      }
+      if (head.word == "pict" || head.word == "object") pictures.push_back({base + i, false, false});
+      groups.push_back({++serials, hidden || HidesItsText(head)});
+    } else if (t.kind == RtfToken::Close) {
+      if (groups.size() > 1) groups.pop_back();
+    } else if (t.kind == RtfToken::Word) {
+      NoteSetting(t);
+      if (!hidden) {
+        // Nothing inside a hidden group shows or ends a paragraph.
+        const unsigned word = ClassOf(t.word);
+        if (word & kTableWord) ++tableWords;
+        if (word & kEndsParagraph) shown = false;
+        if (word & kParagraph) lastParagraphEnd = {base + i, base + t.end, groups.back().serial};
+        if (word & kShowsCharacter) shown = true;
+      }
+    } else if (hidden) {
+    } else if (t.kind == RtfToken::Symbol) {
+      if (t.ch == '~' || t.ch == '_') shown = true;
+    } else if (t.ch != '\r' && t.ch != '\n') {
+      shown = true;
+    }
+    i = t.end;
+  }
+  // Where a field or bookmark never closes the scan ends (the page's settings were read from
+  // every token after it on the way).
+  at = base + i;
+}
+
+// Writes the report as far as it is settled (all of it when `whole`): the text, with the
+// pictures in place of their links and without what the cuts take. A cut inside one that goes
+// whole is left out with it.
+void ReportPictureEmbedder::State::Write(std::string_view text, std::size_t base, bool whole,
+                                         const std::function<void(std::string_view)>& put) {
+  const std::size_t settled = whole ? base + text.size() : Settled();
+  std::sort(cuts.begin(), cuts.end(),
+            [](const Cut& a, const Cut& b) { return a.begin != b.begin ? a.begin < b.begin : a.end > b.end; });
+  std::size_t k = 0;
+  for (; k < cuts.size() && cuts[k].begin < settled; ++k) {
+    const Cut& cut = cuts[k];
+    if (cut.begin >= written) {
+      if (cut.begin > written) put(text.substr(written - base, cut.begin - written));
+      if (cut.picture >= 0) put(RtfPicture(found[static_cast<std::size_t>(cut.picture)], AreaForPicture()));
+    }
+    written = std::max(written, cut.end);
+  }
+  cuts.erase(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(k));
+  if (settled > written) {
+    put(text.substr(written - base, settled - written));
+    written = settled;
+  }
+}
 
 std::optional<BitmapPicture> ReadBmp(std::string_view bytes) {
   constexpr std::size_t kFileHeader = 14;
@@ -602,33 +782,37 @@ std::string EncodePng(const BitmapPicture& picture) {
   return png;
 }
 
+ReportPictureEmbedder::ReportPictureEmbedder(PictureFinder find, const ReportPictureEmbedder* pageOf)
+    : state_(std::make_unique<State>()) {
+  state_->find = std::move(find);
+  if (pageOf) state_->knownArea = pageOf->state_->Area();
+}
+
+ReportPictureEmbedder::~ReportPictureEmbedder() = default;
+
+void ReportPictureEmbedder::Scan(std::string_view text, std::size_t offset, bool whole) {
+  state_->Scan(text, offset, whole);
+}
+
+void ReportPictureEmbedder::Write(std::string_view text, std::size_t offset, bool whole,
+                                  const std::function<void(std::string_view)>& put) {
+  state_->Write(text, offset, whole, put);
+}
+
+std::size_t ReportPictureEmbedder::Needed() const { return std::min(state_->at, state_->written); }
+
+bool ReportPictureEmbedder::PageChanged() const {
+  const State& s = *state_;
+  if (!s.usedArea) return false;
+  const TextArea area = s.Area();
+  return !s.oneArea || s.usedArea->width != area.width || s.usedArea->height != area.height;
+}
+
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find) {
-  ReportScan scan = ScanReport(rtf, find, PageTextArea(rtf));
-  std::vector<Cut> cuts = std::move(scan.links);
-  // Each end mark closes the latest open start of its name.
-  std::map<std::string, std::vector<const FigureMark*>> open;
-  for (const FigureMark& mark : scan.marks) {
-    std::vector<const FigureMark*>& starts = open[mark.name];
-    if (mark.start) {
-      starts.push_back(&mark);
-    } else if (!starts.empty()) {
-      CutFigure(rtf, scan, *starts.back(), mark, cuts);
-      starts.pop_back();
-    }
-  }
-  // A cut inside one that goes whole is left out with it.
-  std::sort(cuts.begin(), cuts.end(),
-            [](const Cut& a, const Cut& b) { return a.begin != b.begin ? a.begin < b.begin : a.end > b.end; });
+  ReportPictureEmbedder embedder(find);
+  embedder.Scan(rtf, 0, true);
   std::string out;
-  std::size_t copied = 0;
-  for (const Cut& cut : cuts) {
-    if (cut.begin >= copied) {
-      out.append(rtf, copied, cut.begin - copied);
-      out += cut.with;
-    }
-    copied = std::max(copied, cut.end);
-  }
-  out.append(rtf, copied, std::string_view::npos);
+  embedder.Write(rtf, 0, true, [&out](std::string_view piece) { out.append(piece); });
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,31 @@ using PictureFinder = std::function<std::optional<std::string>(const std::string
 // missing links. The marks of a figure with a link the program resolved never reach the report;
 // other bookmarks, and figures around only the user's links, stay as they are.
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find);
+
+// EmbedReportPictures over a report while it is being written, so that the report is read once,
+// as it comes, and written once, with its pictures, without ever being held whole. Each call is
+// given the report from `offset` on, as far as it is written (`whole` on the last calls, when
+// it is complete); the text must begin at or before Needed(). Scan reads it; Write hands the
+// report with its pictures to `put`, piece by piece, in order, as far as nothing that comes
+// later can change it. The pieces make EmbedReportPictures of the whole report, unless
+// PageChanged: a setting of the page came after a picture was written for the page as it stood,
+// and the report must be made again by an embedder that knows the page (`pageOf`, the first).
+class ReportPictureEmbedder {
+ public:
+  explicit ReportPictureEmbedder(PictureFinder find, const ReportPictureEmbedder* pageOf = nullptr);
+  ~ReportPictureEmbedder();
+  ReportPictureEmbedder(const ReportPictureEmbedder&) = delete;
+  ReportPictureEmbedder& operator=(const ReportPictureEmbedder&) = delete;
+
+  void Scan(std::string_view text, std::size_t offset, bool whole);
+  void Write(std::string_view text, std::size_t offset, bool whole, const std::function<void(std::string_view)>& put);
+  std::size_t Needed() const;
+  bool PageChanged() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The bytes of the picture `name` (Windows-1251) in `folder`: nothing when the name is empty
 // or has a folder part, or the file is not there, cannot be read or is larger than a bitmap of

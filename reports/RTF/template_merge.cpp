@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "model/c_format.h"
 #include "model/file_set.h"
+#include "reports/RTF/byte_set.h"
 #include "reports/RTF/cp866.h"
 #include "reports/RTF/report_pictures.h"
 
@@ -61,26 +63,35 @@ constexpr std::string_view kOwnMarks("\x02\x03", 2);
 
 constexpr auto npos = std::string::npos;
 
+// The bytes at which the pending output stops being copied as it is: the merge's marks and the
+// line end (which becomes CR LF).
+constexpr ByteSet kFlushStop(std::string_view("\x02\x03\n", 3));
+
 [[noreturn]] void Fail(MergeFailure failure) { throw RepoRTF_Error(failure); }
 
 bool HoldsOwnMarks(std::string_view text) { return text.find_first_of(kOwnMarks) != npos; }
 
-// Every occurrence of `what`, left to right; inserted text is not searched again.
-void ReplaceAllOccurrences(std::string& text, std::string_view what, std::string_view with) {
+// Every occurrence of `what`, left to right; inserted text is not searched again. The new text
+// is built in `buffer`, which takes the old one.
+void ReplaceAllOccurrences(std::string& text, std::string_view what, std::string_view with, std::string& buffer) {
   if (what.empty()) return;
   std::size_t at = text.find(what);
   if (at == npos) return;
-  std::string out;
-  out.reserve(text.size());
+  buffer.clear();
   std::size_t from = 0;
   while (at != npos) {
-    out.append(text, from, at - from);
-    out.append(with);
+    buffer.append(text, from, at - from);
+    buffer.append(with);
     from = at + what.size();
     at = text.find(what, from);
   }
-  out.append(text, from, npos);
-  text = std::move(out);
+  buffer.append(text, from, npos);
+  text.swap(buffer);
+}
+
+void ReplaceAllOccurrences(std::string& text, std::string_view what, std::string_view with) {
+  std::string buffer;
+  ReplaceAllOccurrences(text, what, with, buffer);
 }
 
 // "\'" and the two upper-case hexadecimal digits of the byte.
@@ -182,10 +193,16 @@ struct DataItem {
 
 class TemplateMerger {
  public:
-  TemplateMerger(std::string_view templateBytes, const MergeEnvironment& env)
-      : t_(TextModeRead(templateBytes)), env_(env) {
+  // The report goes to `put` in pieces as it is written. `pageOf`: the merge made before, whose
+  // pictures' page was not known when they were written.
+  TemplateMerger(std::string_view templateBytes, const MergeEnvironment& env, std::function<void(std::string_view)> put,
+                 const TemplateMerger* pageOf = nullptr)
+      : t_(TextModeRead(templateBytes)), env_(env), put_(std::move(put)) {
     if (HoldsOwnMarks(t_)) Fail(MergeFailure::BadStructure);
     rtf_ = t_.starts_with("{\\rtf");
+    // The pictures are found while the report is written, as it comes.
+    if (rtf_ && env_.pictureFile)
+      pictures_ = std::make_unique<ReportPictureEmbedder>(env_.pictureFile, pageOf ? pageOf->pictures_.get() : nullptr);
     // Every font the template declares with the Western character set becomes Cyrillic.
     ReplaceAllOccurrences(t_, "\\fcharset0", "\\fcharset204");
   }
@@ -252,17 +269,16 @@ class TemplateMerger {
     }
   }
 
-  // The rest of the template after the last data line; returns the whole report, with its
-  // pictures embedded when the template is RTF and the environment finds pictures.
-  std::string Finish() {
+  // The rest of the template after the last data line: the report is complete.
+  void Finish() {
     j_ += t_;
     t_.clear();
-    FlushPendingOutput();
-    if (rtf_ && env_.pictureFile) return EmbedReportPictures(out_, env_.pictureFile);
-    return std::move(out_);
+    FlushPendingOutput(true);
   }
 
- private:
+  // The pictures were written for another page than the report's: the report must be made again.
+  bool PageChanged() const { return pictures_ && pictures_->PageChanged(); }
+
   void HandleLine(const std::string& line) {
     if (line.empty() || line.front() == '#') return;
     if (line.starts_with("|DOS:")) {
@@ -288,16 +304,21 @@ class TemplateMerger {
   // A line of block n adds a fresh copy of the block's body with the line's keys filled.
   // False when the template holds no such block: the line is then ignored.
   bool HandleBlockLine(DataItem item, std::string& rest) {
-    const std::optional<std::string>& cached = BlockBody(item.block);
-    if (!cached) return false;
-    const std::string body = *cached;
+    const std::optional<std::string>* cached = &BlockBody(item.block);
+    if (!*cached) return false;
     if (previousBlock_ == 0) {
       const std::size_t first = t_.find(BlockMarker("1"));
-      if (first != npos) MoveTemplateText(first);
+      if (first != npos) {
+        // Moving template text forgets the bodies: this one is kept for the line.
+        const std::string body = **cached;
+        MoveTemplateText(first);
+        j_ += body;
+        cached = nullptr;
+      }
     }
-    j_ += body;
+    if (cached) j_ += **cached;
     while (!item.placeholder.empty()) {
-      ReplaceAllOccurrences(j_, item.placeholder, item.value);
+      Replace(j_, item.placeholder, item.value);
       item = ParseDataItem(rest);
     }
     FlushPendingOutput();
@@ -315,7 +336,7 @@ class TemplateMerger {
         MoveTemplateText(block == npos ? t_.size() : block);
       }
     }
-    ReplaceAllOccurrences(j_, item.placeholder, item.value);
+    Replace(j_, item.placeholder, item.value);
   }
 
   // The next item of the rest of a data line, which loses what the item used. The value
@@ -391,25 +412,55 @@ class TemplateMerger {
   }
 
   // Removes the bodies of blocks that were not used and the keys that no data filled,
-  // then adds the pending output to the report with CR LF line ends.
-  void FlushPendingOutput() {
+  // then adds the pending output to the report with CR LF line ends; `whole` at the end.
+  void FlushPendingOutput(bool whole = false) {
+    const std::size_t n = j_.size();
     std::size_t i = 0;
-    while (i < j_.size()) {
-      const char c = j_[i];
+    while (i < n) {
+      // Text up to the next mark or line end goes out as it is.
+      std::size_t k = i;
+      while (k < n && !kFlushStop.Has(j_[k])) ++k;
+      out_.append(j_, i, k - i);
+      if (k == n) break;
+      const char c = j_[k];
       if (c == kBlockMark) {
-        const std::size_t length = std::min(kBlockMarkerSize, j_.size() - i);
-        const std::size_t pair = j_.find(std::string_view(j_).substr(i, length), i + length);
-        i = pair == npos ? i + length : pair + length;
+        const std::size_t length = std::min(kBlockMarkerSize, n - k);
+        const std::size_t pair = j_.find(std::string_view(j_).substr(k, length), k + length);
+        i = pair == npos ? k + length : pair + length;
       } else if (c == kKeyMark) {
-        const std::size_t pair = j_.find(kKeyMark, i + 1);
-        i = pair == npos ? i + 1 : pair + 1;
+        const std::size_t pair = j_.find(kKeyMark, k + 1);
+        i = pair == npos ? k + 1 : pair + 1;
       } else {
-        if (c == '\n') out_ += '\r';
-        out_ += c;
-        ++i;
+        out_ += "\r\n";
+        i = k + 1;
       }
     }
     j_.clear();
+    PassOn(whole);
+  }
+
+  // Hands what the report has settled to the output and forgets it, once there is enough of it
+  // to be worth the move (all of it at the end).
+  void PassOn(bool whole) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    if (!whole && out_.size() < kPiece) return;
+    std::size_t done = out_.size();
+    if (pictures_) {
+      pictures_->Scan(out_, base_, whole);
+      pictures_->Write(out_, base_, whole, put_);
+      done = pictures_->Needed() - base_;
+      // Text kept for a figure still open moves to the front only when most is gone.
+      if (!whole && done < out_.size() / 2) return;
+    } else {
+      put_(out_);
+    }
+    out_.erase(0, done);
+    base_ += done;
+  }
+
+  // ReplaceAllOccurrences through a buffer kept for the next line.
+  void Replace(std::string& text, std::string_view what, std::string_view with) {
+    ReplaceAllOccurrences(text, what, with, scratch_);
   }
 
   // In an RTF template a block field also takes the rest of its group with it: a "}"
@@ -436,9 +487,12 @@ class TemplateMerger {
                 : CFormat("%02d:%02d", now_->hour, now_->minute);
   }
 
-  std::string t_;    // the template, transformed by the field scan, consumed from its front
-  std::string j_;    // output waiting for FlushPendingOutput
-  std::string out_;  // the report so far
+  std::string t_;         // the template, transformed by the field scan, consumed from its front
+  std::string j_;         // output waiting for FlushPendingOutput
+  std::string out_;       // the report from base_ on, not yet handed on
+  std::size_t base_ = 0;  // where out_ begins in the report
+  std::string scratch_;   // Replace's buffer
+  std::unique_ptr<ReportPictureEmbedder> pictures_;
   std::string marker_ = "#";
   bool rtf_ = false;
   bool oem_ = false;
@@ -446,6 +500,7 @@ class TemplateMerger {
   std::optional<MergeDateTime> now_;
   std::map<int64_t, std::optional<std::string>> bodies_;
   const MergeEnvironment& env_;
+  std::function<void(std::string_view)> put_;
 };
 
 // The whole file; false when it cannot be opened or read.
@@ -472,13 +527,30 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
-std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
-                               const MergeEnvironment& env) {
+void MergeTemplateInto(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
+                       const MergeEnvironment& env, const MergeOutput& output) {
   lineCounter = 0;
-  TemplateMerger merger(templateBytes, env);
+  TemplateMerger merger(templateBytes, env, output.put);
   merger.ScanFields();
   merger.MergeData(dataBytes, lineCounter);
-  return merger.Finish();
+  merger.Finish();
+  if (!merger.PageChanged()) return;
+  // A setting of the page came after pictures were written for the page as it stood: the
+  // report is made again with the page known from the start.
+  output.restart();
+  lineCounter = 0;
+  TemplateMerger again(templateBytes, env, output.put, &merger);
+  again.ScanFields();
+  again.MergeData(dataBytes, lineCounter);
+  again.Finish();
+}
+
+std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
+                               const MergeEnvironment& env) {
+  std::string report;
+  MergeTemplateInto(templateBytes, dataBytes, lineCounter, env,
+                    {[&report](std::string_view piece) { report.append(piece); }, [&report] { report.clear(); }});
+  return report;
 }
 
 void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
@@ -493,14 +565,20 @@ void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesyst
   if (std::filesystem::exists(reportPath, ec) && !std::filesystem::is_regular_file(reportPath, ec))
     Fail(MergeFailure::ReportNotOpened);
   // The report is put in place only when complete; an earlier report stays on every other way out.
-  WholeFileWriter report(reportPath);
-  if (!report.IsOpen()) Fail(MergeFailure::ReportNotOpened);
+  std::optional<WholeFileWriter> report(std::in_place, reportPath);
+  if (!report->IsOpen()) Fail(MergeFailure::ReportNotOpened);
   std::string dataBytes;
   if (!ReadWholeFile(dataPath, dataBytes)) Fail(MergeFailure::DataNotOpened);
 
   MergeEnvironment withFonts = env;
   withFonts.fontFolder = templatePath.has_parent_path() ? templatePath.parent_path() : ".";
-  const std::string merged = MergeTemplateBytes(templateBytes, dataBytes, lineCounter, withFonts);
-  report.Write(merged);
-  if (!report.Commit()) Fail(MergeFailure::WriteFailed);
+  // The report goes to its file piece by piece as it is merged, its pictures put in on the way.
+  MergeTemplateInto(templateBytes, dataBytes, lineCounter, withFonts,
+                    {[&report](std::string_view piece) { report->Write(piece); },
+                     [&report, &reportPath] {
+                       report->Abandon();
+                       report.emplace(reportPath);
+                       if (!report->IsOpen()) Fail(MergeFailure::ReportNotOpened);
+                     }});
+  if (!report->Commit()) Fail(MergeFailure::WriteFailed);
 }

@@ -86,6 +86,18 @@ struct MergeEnvironment {
 std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
                                const MergeEnvironment& env = {});
 
+// Where a merge puts the report: `put` receives it in pieces, in order, as it is merged; when
+// the report must be made again from its start, `restart` is called first, and what `put` had
+// received is void.
+struct MergeOutput {
+  std::function<void(std::string_view)> put;
+  std::function<void()> restart;
+};
+
+// MergeTemplateBytes, handing the report to `output` as it is merged, never held whole.
+void MergeTemplateInto(std::string_view templateBytes, std::string_view dataBytes, int32_t& lineCounter,
+                       const MergeEnvironment& env, const MergeOutput& output);
+
 // The merge over files: reads the template and the data file, and writes the report
 // through a temporary file in the report's folder that replaces the report only when it
 // is complete, so a failed merge leaves an earlier report as it was. Template and report

@@ -48,6 +48,9 @@ ReportRun::ReportRun(ModelDocument& d, SolveContext& c, std::string separator)
   N = ClampCount(m.PositionCount, kMaxPositionCount);
   S = inter ? ClampCount(d.Model_dop.PositionCount, kMaxIntermediatePositionCount) : 1;
   FillActive();
+  // The records that the walk writes at every position (every vector's track) go to their
+  // files together when the section ends: each file is written once, not once a position.
+  ctx.Series().HoldWrites();
 }
 
 ReportRun::~ReportRun() {
@@ -57,6 +60,9 @@ ReportRun::~ReportRun() {
   if (walked_ && savedPos_ >= 0 && savedPos_ < N) (void)SolvePosition(ctx, m, vt);
   m.ActiveVectorCount = savedActiveCount_;
   doc.Model_dop.ActiveVectorCount = savedIntermediateActiveCount_;
+  std::vector<std::string> unwritten;
+  if (!ctx.Series().ReleaseWrites(&unwritten))
+    for (const std::string& name : unwritten) ctx.Problems.SeriesNotWritten(name, -1);
 }
 
 void ReportRun::FillActive() {

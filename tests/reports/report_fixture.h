@@ -20,6 +20,7 @@
 #include "reports/text/text_report.h"
 #include "tests/support/model_state.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/watt_six_bar.h"
 #include "texts/lang_text.h"
 
 namespace report_test {
@@ -166,5 +167,81 @@ inline std::vector<std::string> Split(const std::string& s, char sep) {
   }
   return out;
 }
+
+// Every table the report settings window offers.
+inline void EveryTableOn(Prn_op& po) {
+  AllSectionsOff(po);
+  po.SecModel = po.SecArguments = po.SecParamFormula = po.SecCalcFormula = 1;
+  po.SecVectorParams = po.SecVelocities = po.SecAccelerations = 1;
+  po.SecCoordinates = 111;
+  po.SecMasses = po.SecForces = po.SecMoments = 1;
+  po.SecReducedLoads = 3;
+  po.SecReactions = po.SecIncrements = po.SecDynParams = po.SecMassCentres = 1;
+  po.SecDependencies = po.SecSums = po.SecAngleDiff = 1;
+}
+
+// Copies curve 0 of a graph set into curve 1, on vector 2 and the given component.
+template <class Set>
+inline void SecondCurve(Set& set, int component) {
+  set.CurveCount = 2;
+  set.Curves[1] = set.Curves[0];
+  set.Curves[1].YVector = 2;
+  set.Curves[1].YComponent = component;
+}
+
+// An example with every table of the report switched on, as shipped.
+struct ExampleWithEveryTable : OpenExample {
+  explicit ExampleWithEveryTable(const std::string& name) : OpenExample(name) {
+    EveryTableOn(Doc().Model.PrintOptions);
+  }
+};
+
+// The four-bar cut to five positions (the value tables then have two column groups and an
+// empty cell) with something in every table: masses on three links, two centres on the
+// coupler, a force, a moment, two curves in each graph set, the kinematic diagram to a scale;
+// planar, or read as a spatial model (every beta 0).
+struct FourBarWithEveryTableFilled : OpenExample {
+  explicit FourBarWithEveryTableFilled(bool spatial) {
+    Resample(5);
+    MODEL& m = Doc().Model;
+    if (spatial) m.Tip_Mod = 1;
+    EveryTableOn(m.PrintOptions);
+    Vector* t = Doc().VectorTable();
+    for (int v = 1; v <= 3; ++v) {
+      Mass& mass = t[v].MassProps;
+      mass.CentreCount = v == 2 ? 2 : 1;
+      mass.Masses[0] = 1.0 + v;
+      mass.Masses[1] = 0.5;
+      mass.Radius[0] = 0.05 * v;
+      mass.Radius[1] = 0.02;
+      mass.Angle1[0] = 0.1;
+      mass.Inertia[2] = 0.01 * v;
+    }
+    m.Loads.ForceCount = 1;
+    Force_1& f = m.Loads.Forces[0];
+    f.DirVector = 2;
+    f.AngleA = 1.5;
+    f.ApplVector = 3;
+    f.PointR = 0.05;
+    m.Loads.MomentCount = 1;
+    m.Loads.Moments[0].ApplVector = 1;
+    SecondCurve(m.Loads.ReducedLoads, 1);
+    SecondCurve(m.SumSet, 1);
+    SecondCurve(m.DependencySet, 0);
+    SecondCurve(m.AngleSet, 1);
+    m.KinDiagramSet.TableScale = 2;
+  }
+};
+
+// The Watt six-bar (two contours, a pin that two vectors of one body share) cut to four
+// positions, with every table switched on: its reaction tables have the pin's rows.
+struct WattSixBarWithEveryTable : OpenExample {
+  WattSixBarWithEveryTable() {
+    std::string error;
+    EXPECT_TRUE(velt_test::MakeWattSixBar(Doc(), &error)) << error;
+    Resample(4);
+    EveryTableOn(Doc().Model.PrintOptions);
+  }
+};
 
 }  // namespace report_test

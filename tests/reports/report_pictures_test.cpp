@@ -11,6 +11,7 @@
 
 #include "model/cp1251.h"
 #include "reports/RTF/report_pictures.h"
+#include "reports/RTF/template_merge.h"
 #include "tests/support/bmp_bytes.h"
 #include "tests/support/temp_folder.h"
 
@@ -270,4 +271,96 @@ TEST(ReportPictures, APictureOlderThanTheOpenModelIsNotRead) {
   EXPECT_EQ(ReadReportPicture(temp.path(), "PL_VELT.bmp", written - std::chrono::seconds(1)), "plan");
   EXPECT_EQ(ReadReportPicture(temp.path(), "PL_VELT.bmp", written), "plan");
   EXPECT_FALSE(ReadReportPicture(temp.path(), "PL_VELT.bmp", written + std::chrono::seconds(1)));
+}
+
+namespace {
+
+// The report handed to the embedder in pieces of `step` bytes, as a merge writes it, the text
+// before Needed() forgotten each time; what the embedder wrote.
+std::string Piecewise(ReportPictureEmbedder& embedder, const std::string& rtf, std::size_t step) {
+  std::string out, text;
+  std::size_t offset = 0;
+  const auto put = [&out](std::string_view piece) { out.append(piece); };
+  for (std::size_t at = 0; at < rtf.size(); at += step) {
+    text.append(rtf, at, step);
+    embedder.Scan(text, offset, false);
+    embedder.Write(text, offset, false, put);
+    EXPECT_GE(embedder.Needed(), offset);
+    const std::size_t done = embedder.Needed() - offset;
+    text.erase(0, done);
+    offset += done;
+  }
+  embedder.Scan(text, offset, true);
+  embedder.Write(text, offset, true, put);
+  return out;
+}
+
+}  // namespace
+
+// A report read and written piece by piece while it is merged is the report embedded whole,
+// byte for byte, whatever the pieces: links, figures that go or stay, nested and unclosed ones,
+// binary data and a field never closed. A page setting that comes after a picture was written
+// asks for the report to be made again, for the page it has.
+TEST(ReportPictures, AReportWrittenPieceByPieceIsTheWholeOnesBytes) {
+  const std::string bmp = PatternBmp(700, 40), small = PatternBmp(9, 5);
+  const PictureFinder find = [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "here.bmp") return bmp;
+    if (name == "small.bmp") return small;
+    return std::nullopt;
+  };
+  const std::string gone = Field("INCLUDEPICTURE \"gone.bmp\" \\\\d"), here = Field("INCLUDEPICTURE \"here.bmp\"");
+  const auto start = [](const std::string& name) { return "{\\*\\bkmkstart " + name + "}"; };
+  const auto end = [](const std::string& name) { return "{\\*\\bkmkend " + name + "}"; };
+  const std::string s = start("Figure_1"), e = end("Figure_1");
+  std::string body = "\\pard A\\par\r\n" + s + "\\pard\\qc " + gone + "\\par\r\n\\pard\\i Caption\\par" + e +
+                     "\r\n\\pard B\\par \\pard\\qc " + s + gone + "\\par \\pard\\i Caption\\par \\pard\\b " + e +
+                     "B\\par" + s + here + "Caption 1" + e + s + gone + "Caption 2" + e + "A" + s + "Heading" +
+                     start("Figure_2") + gone + end("Figure_2") + "Caption" + e + "{\\bin3 {\\}x} {\\*\\x \\}}" +
+                     "\\trowd\\cellx2000\\pard\\intbl " + s + gone + "\\cell Caption" + e + "\\cell\\row";
+  for (int k = 0; k < 40; ++k)
+    body += "{\\b row " + std::to_string(k) + "}\\par\r\n" + Field("INCLUDEPICTURE small.bmp");
+  const std::string reports[] = {
+      kPage + body + "}",
+      kPage + body + "A" + s + gone + "Caption\\par B}",                          // a start without its end
+      kPage + body + "{\\field{\\*\\fldinst INCLUDEPICTURE \"here.bmp\"" + body,  // a field never closed
+  };
+  for (const std::string& rtf : reports)
+    for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{5000}}) {
+      ReportPictureEmbedder embedder(find);
+      EXPECT_EQ(Piecewise(embedder, rtf, step), EmbedReportPictures(rtf, find)) << step;
+      EXPECT_FALSE(embedder.PageChanged());
+    }
+
+  // The page, narrower than the wide picture, is set after it.
+  const std::string late = "{\\rtf1 " + here + "{\\sectd\\paperw5000\\margl500\\margr500 }" + here + "}";
+  ReportPictureEmbedder first(find);
+  const std::string written = Piecewise(first, late, 100);
+  EXPECT_TRUE(first.PageChanged());
+  EXPECT_NE(written, EmbedReportPictures(late, find));
+  ReportPictureEmbedder again(find, &first);
+  EXPECT_EQ(Piecewise(again, late, 100), EmbedReportPictures(late, find));
+  EXPECT_FALSE(again.PageChanged());
+}
+
+// The merge puts the pictures in as it writes the report; when the page is set after a picture,
+// the report is made again, and it is the merged report with its pictures embedded after.
+TEST(ReportPictures, TheMergePutsThePicturesInForTheReportsPage) {
+  const std::string bmp = PatternBmp(700, 40);
+  const PictureFinder find = [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "here.bmp") return bmp;
+    return std::nullopt;
+  };
+  for (const std::string page : {"", "{\\sectd\\paperw5000\\margl500\\margr500 }"}) {
+    const std::string templateText =
+        "{\\rtf1 {#1#}{}{\\pard #A# " + Field("INCLUDEPICTURE \"#P#\"") + "\\par}{#1#}{}" + page + "}";
+    const std::string data = "|1:A:x|1:P:here.bmp\n|1:A:y|1:P:gone.bmp\n|1:A:z|1:P:here.bmp\n";
+    int32_t lines = 0;
+    const std::string plain = MergeTemplateBytes(templateText, data, lines);
+    MergeEnvironment env;
+    env.pictureFile = find;
+    const std::string merged = MergeTemplateBytes(templateText, data, lines, env);
+    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(PictureGroups(merged).size(), 2u);
+    EXPECT_EQ(merged, EmbedReportPictures(plain, find)) << page;
+  }
 }

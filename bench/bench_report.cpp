@@ -1,0 +1,286 @@
+// The whole reports of the largest model a user works with: the 49-contour model of the play
+// benchmark (148 vectors, nested four-bars that share one driven crank, 721 positions) with a
+// mass on every vector and four forces and four moments from series, every section of the
+// report settings on, tables and pictures. The model's series and tracks are real files in a
+// scratch folder, and so are the report's folders, with the program's own template; the
+// pictures the windows would save beside the report are plot-like bitmaps of a window's size.
+//   BM_TextReport        the whole text report into its file; target under 2 s.
+//   BM_RtfReport         the whole RTF report run: "P1.txt", the merge with the pictures, the
+//                        report file; target under 5 s.
+// Where its time goes, each part alone:
+//   BM_RtfReportData     the text of "P1.txt" (every position solved for its sections);
+//   BM_RtfMerge          the template merge of that text, the report handed on in pieces and
+//                        not written, without pictures;
+//   BM_RtfMergePictures  the same with the pictures embedded;
+//   BM_ReportPictures    reading and encoding the pictures alone (PNG at zlib's default level);
+//   BM_WriteRtfFile      writing the merged report's bytes into its file and to the disk.
+// Counters: the bytes of each file (data_MB, rtf_MB, text_MB), the pictures embedded, and the
+// data lines with the bytes each makes in the data file and in the report.
+//
+// Where the RTF report's time goes, with the file formats as they are: every data line of
+// "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
+// formats the template writes out in full for each row, so the report is some 17 times its
+// data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge and
+// the pictures read and write the report once, in pieces, never holding it whole; what is left
+// is about equal parts: computing every position's loads and reactions for the data file
+// (BM_RtfReportData), the merge (BM_RtfMerge), reading the report for its pictures and figures
+// (BM_RtfMergePictures less BM_RtfMerge), and writing some 900 MB into a file (BM_WriteRtfFile:
+// the system's copy into its file cache and the flush to the disk, on the same core), which
+// alone takes about half of the 5 s.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "engine/solve_context.h"
+#include "model/cp1251.h"
+#include "model/file_set.h"
+#include "model/model_document.h"
+#include "model/program_settings.h"
+#include "reports/RTF/report_data.h"
+#include "reports/RTF/report_pictures.h"
+#include "reports/RTF/template_merge.h"
+#include "reports/text/report_files.h"
+
+namespace {
+
+using namespace bench_support;
+namespace fs = std::filesystem;
+
+constexpr int kContours = 49;
+constexpr int kPictureWidth = 1024;
+constexpr int kPictureHeight = 700;
+
+// A window's picture as the windows save it: a 24-bit bottom-up bitmap of a white plot with
+// a grid and a curve that depends on `seed`.
+std::string PlotBitmap(int seed) {
+  const int w = kPictureWidth, h = kPictureHeight;
+  const int rowBytes = (w * 3 + 3) / 4 * 4;
+  std::string bmp(54 + std::size_t(rowBytes) * h, '\0');
+  auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+    for (int b = 0; b < bytes; ++b) bmp[at + b] = char((v >> (8 * b)) & 0xFF);
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put(2, std::uint32_t(bmp.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, w, 4);
+  put(22, h, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(38, 3780, 4);
+  put(42, 3780, 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double curve = h / 2 + h / 3 * std::sin((x + 17.0 * seed) * kTwoPi / (w / (1 + seed % 3)));
+      const bool grid = x % 64 == 0 || y % 50 == 0;
+      const bool onCurve = std::abs(y - curve) < 1.5;
+      const std::size_t at = 54 + std::size_t(h - 1 - y) * rowBytes + std::size_t(x) * 3;
+      const unsigned char b = onCurve ? 200
+                              : grid  ? 192
+                                      : 255,
+                          g = onCurve ? 0
+                              : grid  ? 192
+                                      : 255,
+                          r = onCurve ? 20 * (seed % 8)
+                              : grid  ? 192
+                                      : 255;
+      bmp[at] = char(b), bmp[at + 1] = char(g), bmp[at + 2] = char(r);
+    }
+  return bmp;
+}
+
+// Every section of the report settings on.
+void EverySectionOn(Prn_op& po) {
+  po.SecModel = po.SecArguments = po.SecParamFormula = po.SecCalcFormula = 1;
+  po.SecVectorParams = po.SecVelocities = po.SecAccelerations = 1;
+  po.SecCoordinates = 111;
+  po.SecMasses = po.SecForces = po.SecMoments = 1;
+  po.SecReducedLoads = 3;
+  po.SecReactions = po.SecIncrements = po.SecDynParams = po.SecMassCentres = 1;
+  po.SecDependencies = po.SecSums = po.SecAngleDiff = 1;
+  SetFixedText(po.Title, "Report");
+}
+
+struct Scene {
+  std::unique_ptr<ScratchDocument> scratch;
+  ProgramSettings program;
+  ReportDataInputs inputs;
+  ReportRunHooks hooks;
+  std::map<std::string, std::string> pictures;  // by name, as the data file gives it
+  std::string templateBytes;
+  std::string data;  // "P1.txt" of the model
+  std::string error;
+
+  Scene() {
+    Model m;
+    const int vectors = BuildNestedFourBars(*m.model, m.table.data(), kContours);
+    AddLoads(*m.model, m.table.data(), vectors);
+    EverySectionOn(m.model->PrintOptions);
+    scratch = std::make_unique<ScratchDocument>("velt_bench_report", m);
+    ModelDocument& doc = Doc();
+    if (!WriteModelSeriesFiles(doc)) error = "series not written";
+    CreateVectorTrackFiles(doc.Series(), doc.VectorTracks, vectors);
+    doc.Config.CfgUseIntermediateArgs = 0;
+
+    const fs::path dir = scratch->dir;
+    fs::create_directories(dir / "data");
+    fs::create_directories(dir / "reports");
+    program.PrintDataDir = (dir / "data").string();
+    program.ReportDir = (dir / "reports").string();
+    program.PrintTemplate = std::string(VELT_SOURCE_DIR) + "/resources/P1.rtf";
+    program.RtfReportName = "report";
+    if (!LoadWholeFile(program.PrintTemplate, templateBytes)) error = "no template";
+    hooks.clock = [] { return MergeDateTime{2026, 1, 2, 3, 4}; };
+    hooks.startViewer = [](const std::string&, const std::vector<std::string>&) { return ViewerStarted{true, {}}; };
+    hooks.errorDialog = [this](const std::string& text) { error = text; };
+
+    // The pictures the data file and the template name, saved beside the report as the
+    // windows save them.
+    SolveContext ctx(doc);
+    data = ReportDataText(doc, ctx, program, inputs);
+    const std::regex name("[A-Za-z_0-9]+\\.bmp");
+    std::set<std::string> names;
+    for (const std::string* text : {&data, &templateBytes})
+      for (auto it = std::sregex_iterator(text->begin(), text->end(), name); it != std::sregex_iterator{}; ++it)
+        names.insert(it->str());
+    for (const std::string& n : names) {
+      pictures[n] = PlotBitmap(int(pictures.size()));
+      WholeFileWriter file(fs::path(program.ReportDir) / n);
+      file.Write(pictures[n]);
+      if (!file.Commit()) error = "picture not written";
+    }
+  }
+
+  ModelDocument& Doc() { return *scratch->doc; }
+
+  MergeEnvironment Environment() const {
+    MergeEnvironment env;
+    env.clock = hooks.clock;
+    return env;
+  }
+};
+
+Scene& TheScene() {
+  static Scene scene;
+  return scene;
+}
+
+double Megabytes(std::uintmax_t bytes) { return double(bytes) / 1e6; }
+
+bool Ready(benchmark::State& state, Scene& s) {
+  if (s.error.empty()) return true;
+  state.SkipWithError(s.error.c_str());
+  return false;
+}
+
+void BM_TextReport(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  const fs::path path = s.scratch->dir / "report.txt";
+  for (auto _ : state) {
+    SolveContext ctx(s.Doc());
+    std::string error;
+    if (!WriteTextReportFile(s.Doc(), ctx, path.string(), false, "|", &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  state.counters["text_MB"] = Megabytes(fs::file_size(path));
+}
+BENCHMARK(BM_TextReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RtfReport(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  for (auto _ : state)
+    if (WriteReportData(s.Doc(), s.program, s.inputs, s.hooks) != ReportRunEnd::ReportWritten) {
+      state.SkipWithError("the report was not written");
+      return;
+    }
+  state.counters["data_MB"] = Megabytes(fs::file_size(ReportDataPath(s.program)));
+  state.counters["rtf_MB"] = Megabytes(fs::file_size(ReportFilePath(s.program)));
+  state.counters["pictures"] = double(s.pictures.size());
+}
+BENCHMARK(BM_RtfReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RtfReportData(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    SolveContext ctx(s.Doc());
+    bytes = ReportDataText(s.Doc(), ctx, s.program, s.inputs).size();
+  }
+  state.counters["data_MB"] = Megabytes(bytes);
+}
+BENCHMARK(BM_RtfReportData)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void MergeInMemory(benchmark::State& state, bool withPictures) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  MergeEnvironment env = s.Environment();
+  if (withPictures)
+    env.pictureFile = [&s](const std::string& name) -> std::optional<std::string> {
+      const auto found = s.pictures.find(name);
+      if (found == s.pictures.end()) return std::nullopt;
+      return found->second;
+    };
+  std::size_t bytes = 0;
+  const MergeOutput count{[&bytes](std::string_view piece) { bytes += piece.size(); }, [&bytes] { bytes = 0; }};
+  int32_t lines = 0;
+  for (auto _ : state) {
+    bytes = 0;
+    MergeTemplateInto(s.templateBytes, s.data, lines, env, count);
+  }
+  state.counters["data_MB"] = Megabytes(s.data.size());
+  state.counters["rtf_MB"] = Megabytes(bytes);
+  // What makes the report many times its data: every data line becomes a row of the
+  // template's table, its borders, cell widths and paragraph formats written out each time.
+  state.counters["data_lines"] = lines;
+  state.counters["rtf_bytes_per_line"] = double(bytes) / std::max(1, lines);
+  state.counters["data_bytes_per_line"] = double(s.data.size()) / std::max(1, lines);
+}
+
+void BM_RtfMerge(benchmark::State& state) { MergeInMemory(state, false); }
+BENCHMARK(BM_RtfMerge)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RtfMergePictures(benchmark::State& state) { MergeInMemory(state, true); }
+BENCHMARK(BM_RtfMergePictures)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ReportPictures(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  for (auto _ : state)
+    for (const auto& [name, bytes] : s.pictures) benchmark::DoNotOptimize(EncodePng(*ReadBmp(bytes)));
+  state.counters["pictures"] = double(s.pictures.size());
+}
+BENCHMARK(BM_ReportPictures)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_WriteRtfFile(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  int32_t lines = 0;
+  const std::string rtf = MergeTemplateBytes(s.templateBytes, s.data, lines, s.Environment());
+  const fs::path path = s.scratch->dir / "written.rtf";
+  for (auto _ : state) {
+    WholeFileWriter file(path);
+    file.Write(rtf);
+    if (!file.Commit()) {
+      state.SkipWithError("the report file was not written");
+      return;
+    }
+  }
+  state.counters["rtf_MB"] = Megabytes(rtf.size());
+}
+BENCHMARK(BM_WriteRtfFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
