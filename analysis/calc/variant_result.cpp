@@ -103,15 +103,7 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
   });
   const int32_t style = s.PointStyle;
   const int marked = mode == 1 ? m.CurrentPosition : -1;
-  Arg atFirst = s;
-  int stretch = -1;
-  DrawPointStretches(canvas, state.ValuesPoints, n, marked, [&](Canvas& on, int first, int last) {
-    if (first == stretch) {
-      s = atFirst;
-    } else {
-      atFirst = s;
-      stretch = first;
-    }
+  DrawPointStretches(canvas, state.ValuesPoints, n, marked, s, [&](Canvas& on, int first, int last) {
     for (int k = first; k < last; ++k) {
       s.PointStyle = k == marked ? 2 : 1;
       ArgRecPlotPoint(store, s, k, state.ValueFactor, on);

@@ -85,6 +85,25 @@ constexpr int kPointStretch = 64;
 void DrawPointStretches(Canvas& canvas, std::vector<DrawingCache>& stretches, int count, int live,
                         const std::function<void(Canvas&, int, int)>& drawPoints);
 
+// As above, for points whose drawing carries `state` from one point to the next (the series
+// record with its previous point): a stretch drawn again starts from the state its first
+// drawing found.
+template <class State>
+void DrawPointStretches(Canvas& canvas, std::vector<DrawingCache>& stretches, int count, int live, State& state,
+                        const std::function<void(Canvas&, int, int)>& drawPoints) {
+  State atFirst = state;
+  int stretch = -1;
+  DrawPointStretches(canvas, stretches, count, live, [&](Canvas& on, int first, int last) {
+    if (first == stretch) {
+      state = atFirst;
+    } else {
+      atFirst = state;
+      stretch = first;
+    }
+    drawPoints(on, first, last);
+  });
+}
+
 // A w x h square of the colour at (x, y).
 struct MarkerBox {
   Color color = 0;

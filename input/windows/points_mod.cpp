@@ -327,15 +327,7 @@ void TPoints_Mod::RunPanelDraw(int mode) {
   P.GridAxes = polar ? 6 : 3;
   // The curve is laid down from pictures kept of it, but for the stretch of the point marked.
   // A stretch drawn again starts from the track as its first drawing found it.
-  Graf atFirst = curve;
-  int stretch = -1;
-  DrawPointStretches(c, pointStretches_, n, highlight, [&](Canvas& on, int first, int last) {
-    if (first == stretch) {
-      curve = atFirst;
-    } else {
-      atFirst = curve;
-      stretch = first;
-    }
+  DrawPointStretches(c, pointStretches_, n, highlight, curve, [&](Canvas& on, int first, int last) {
     for (int k = first; k < last; ++k) {
       if (!rows_[static_cast<std::size_t>(k)].computed) continue;
       P.PointStyle = k == highlight ? 2 : 1;

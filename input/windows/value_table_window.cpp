@@ -464,15 +464,7 @@ void ValueTableWindow::RunPanelDraw(int mode) {
   }
   // The curve is laid down from pictures kept of it, but for the stretch of the point marked.
   // A stretch drawn again starts from the series as its first drawing found it.
-  Arg atFirst = *s;
-  int stretch = -1;
-  DrawPointStretches(c, pointStretches_, n, highlight, [&](Canvas& on, int first, int last) {
-    if (first == stretch) {
-      *s = atFirst;
-    } else {
-      atFirst = *s;
-      stretch = first;
-    }
+  DrawPointStretches(c, pointStretches_, n, highlight, *s, [&](Canvas& on, int first, int last) {
     for (int i = first; i < last; ++i) {
       s->PointStyle = i == highlight ? 2 : 1;
       ArgRecPlotPoint(store, *s, i, scale.factor, on);
