@@ -595,14 +595,20 @@ bool SeriesFillRecordBytes(std::string& bytes, int n, int valueCount, bool* fill
 }
 
 bool SeriesCloseAllIn(SeriesStore& store, const void* begin, std::size_t size) {
-  store.TrackFilesChanged();
   const auto* lo = static_cast<const unsigned char*>(begin);
   const auto* hi = lo + size;
   std::vector<const void*> keys;
+  bool pending = false;
   for (const auto& [key, entry] : SeriesStoreAccess::Map(store)) {
     const auto* p = static_cast<const unsigned char*>(key);
-    if (std::less_equal<const unsigned char*>()(lo, p) && std::less<const unsigned char*>()(p, hi)) keys.push_back(key);
+    if (std::less_equal<const unsigned char*>()(lo, p) && std::less<const unsigned char*>()(p, hi)) {
+      keys.push_back(key);
+      pending = pending || (entry.image && (entry.image->dirtyEnd > entry.image->dirtyBegin || entry.image->stale));
+    }
   }
+  // Closing files that hold no write still to be made changes none of their bytes: readers
+  // that keep track records (the plans, at every position of a play) keep them.
+  if (pending) store.TrackFilesChanged();
   bool ok = true;
   for (const void* k : keys) ok = CloseEntry(store, k) && ok;
   return ok;

@@ -3,6 +3,8 @@
 // drawing is written against this interface only, so it can be tested on a recording canvas
 // without a window. Coordinates are pixels, y downwards; rectangles exclude their right and
 // bottom edges, as the drawing code expects.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,40 @@ enum FontStyleBits : int { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4 };
 // How CopyRect combines the source pixels with the pixels already there:
 // Copy replaces them, Or is the bitwise OR of the RGB values (SRCPAINT), And the bitwise AND (SRCAND).
 enum class CopyMode { Copy, Or, And };
+
+class Canvas;
+
+// What a canvas keeps between frames of a drawing that does not change from one frame to the
+// next (a table, a chart's frame and curve), so that it is laid down again from a picture
+// instead of being drawn anew. Its key is the drawing itself: every call the drawing makes on
+// the canvas with its arguments, and the canvas's size and state when it starts
+// (DrawingKeyCanvas). Whatever changes what the drawing shows changes its calls, and the
+// picture is made again. Owned by whoever draws; a copy shares the kept picture.
+class DrawingCache {
+ public:
+  // The picture a canvas keeps, of its own kind.
+  struct Kept {
+    virtual ~Kept() = default;
+  };
+  const std::string& Key() const { return key_; }
+  Kept* Picture() const { return kept_.get(); }
+  void Keep(std::string key, std::shared_ptr<Kept> kept) {
+    key_ = std::move(key);
+    kept_ = std::move(kept);
+    ++made_;
+  }
+  void Forget() {
+    key_.clear();
+    kept_.reset();
+  }
+  // How many times the picture was made (drawn in full).
+  int Made() const { return made_; }
+
+ private:
+  std::string key_;
+  std::shared_ptr<Kept> kept_;
+  int made_ = 0;
+};
 
 class Canvas {
  public:
@@ -99,6 +135,17 @@ class Canvas {
   virtual int Height() const = 0;
   // Whether the canvas only measures what is drawn on it and shows nothing (BoundsCanvas).
   virtual bool MeasuresOnly() const { return false; }
+
+  // Draws what `draw` draws on this canvas. A canvas that keeps pictures (ImageCanvas) lays the
+  // drawing down from the picture `cache` kept while its key is the same; the pixels, the
+  // canvas's state afterwards (pen, brush, font, pen position) and the drawing's measures are
+  // those of drawing it. The others draw it.
+  virtual void DrawCached(DrawingCache& cache, const std::function<void(Canvas&)>& draw) {
+    (void)cache;
+    draw(*this);
+  }
+  // Gives `to` the pen, brush, font and pen position of this canvas.
+  void CopyStateTo(Canvas& to) const;
 
  protected:
   Color penColor_ = kColorBlack;

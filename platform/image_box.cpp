@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <utility>
 
@@ -11,7 +12,14 @@ ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {
 }
 
 void ImageBox::ClearPicture(Color fill) {
-  picture_ = ImageCanvas(width(), height(), fill);
+  // The same picture, cleared, while the control keeps its size: its fonts and the widths of
+  // its texts stay with it.
+  if (picture_.Width() == width() && picture_.Height() == height()) {
+    picture_.Clear(fill);
+    ImageCanvas().CopyStateTo(picture_);  // the pen, brush and font a new picture has
+  } else {
+    picture_ = ImageCanvas(width(), height(), fill);
+  }
   update();
 }
 
@@ -23,8 +31,11 @@ void ImageBox::Repaint() {
 
 void ImageBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), palette().color(QPalette::Window));
-  p.drawImage(0, 0, std::as_const(picture_).Image());
+  const QImage& image = std::as_const(picture_).Image();
+  // The picture is opaque: only the rest of the control takes the background colour.
+  const QRegion rest = QRegion(rect()).subtracted(QRect(QPoint(0, 0), image.size()));
+  for (const QRect& r : rest) p.fillRect(r, palette().color(QPalette::Window));
+  p.drawImage(0, 0, image);
   if (!repainting_) ScheduleOnExposed();
 }
 

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "model/pi.h"
 #include "platform/bmp.h"
+#include "platform/drawing_key.h"
 #include "platform/qt_convert.h"
 
 namespace {
@@ -40,8 +42,14 @@ QString MapFontFamily(const std::string& name, QFont::StyleHint& hint) {
 
 QFont QtCanvas::CurrentFont() const { return *Fonts().font; }
 
-const QtCanvas::FontCache& QtCanvas::Fonts() const {
-  if (fonts_.font && fonts_.name == fontName_ && fonts_.size == fontSize_ && fonts_.style == fontStyle_) return fonts_;
+QtCanvas::FontCache& QtCanvas::Fonts() const {
+  if (current_ && std::get<1>(currentKey_) == fontSize_ && std::get<2>(currentKey_) == fontStyle_ &&
+      std::get<0>(currentKey_) == fontName_)
+    return *current_;
+  currentKey_ = FontKey(fontName_, fontSize_, fontStyle_);
+  FontCache& fc = fonts_[currentKey_];
+  current_ = &fc;
+  if (fc.font) return fc;
   QFont::StyleHint hint = QFont::AnyStyle;
   QFont font(MapFontFamily(fontName_, hint));
   font.setStyleHint(hint, QFont::NoAntialias);
@@ -51,12 +59,19 @@ const QtCanvas::FontCache& QtCanvas::Fonts() const {
   font.setBold((fontStyle_ & kFontBold) != 0);
   font.setItalic((fontStyle_ & kFontItalic) != 0);
   font.setUnderline((fontStyle_ & kFontUnderline) != 0);
-  fonts_.name = fontName_;
-  fonts_.size = fontSize_;
-  fonts_.style = fontStyle_;
-  fonts_.font = font;
-  fonts_.metrics.emplace(font);
-  return fonts_;
+  fc.font = font;
+  fc.metrics.emplace(font);
+  return fc;
+}
+
+int QtCanvas::WidthIn(FontCache& font, const std::string& text) {
+  const auto found = font.widths.find(text);
+  if (found != font.widths.end()) return found->second;
+  // A canvas that draws ever new texts (numbers of every position) keeps a bounded list.
+  if (font.widths.size() >= 4096) font.widths.clear();
+  const int w = font.metrics->horizontalAdvance(ToQString(text));
+  font.widths.emplace(text, w);
+  return w;
 }
 
 QRect QtCanvas::PenBox(int x1, int y1, int x2, int y2) const {
@@ -196,10 +211,10 @@ void QtCanvas::Polygon(const std::vector<CanvasPoint>& points) {
 }
 
 void QtCanvas::TextOut(int x, int y, const std::string& text) {
-  const FontCache& fc = Fonts();
+  FontCache& fc = Fonts();
   const QFontMetrics& fm = *fc.metrics;
   const QString s = ToQString(text);
-  const int w = fm.horizontalAdvance(s);
+  const int w = WidthIn(fc, text);
   if (QPainter* p = BeginPainting()) {
     if (brushStyle_ == BrushStyle::Solid && w > 0) p->fillRect(QRect(x, y, w, fm.height()), ToQColor(brushColor_));
     p->setFont(*fc.font);
@@ -213,7 +228,7 @@ void QtCanvas::TextOut(int x, int y, const std::string& text) {
   penPos_ = {x + w, y};
 }
 
-int QtCanvas::TextWidth(const std::string& text) { return Fonts().metrics->horizontalAdvance(ToQString(text)); }
+int QtCanvas::TextWidth(const std::string& text) { return WidthIn(Fonts(), text); }
 
 int QtCanvas::TextHeight(const std::string&) { return Fonts().metrics->height(); }
 
@@ -304,6 +319,13 @@ void ImageCanvas::SetSize(int width, int height, Color fill) {
 
 void ImageCanvas::Clear(Color fill) {
   Flush();
+  const unsigned int rgb = ToQRgb(fill);
+  if (uniformKnown_ && uniform_ == rgb) {
+    // Only what was drawn differs from the colour already.
+    FillPixels(drawn_, rgb);
+    drawn_ = QRect();
+    return;
+  }
   image_.fill(ToQRgb(fill));
   uniformKnown_ = true;
   uniform_ = ToQRgb(fill);
@@ -509,6 +531,88 @@ void ImageCanvas::ComposeFrom(const QImage& src, const QRect& from, QPoint to, C
     }
   }
   Touched(clipped);
+}
+
+namespace {
+
+// What a drawing does to a picture: the pixels it sets, as runs along the rows, and their
+// colours. Laid over a picture, it gives what the drawing gives there.
+bool g_keepingDrawings = true;
+
+struct KeptDrawing : DrawingCache::Kept {
+  struct Run {
+    int y = 0, x = 0, length = 0;
+    std::size_t colours = 0;  // where its colours start in `colours`
+  };
+  QRect box;  // where the drawing set pixels
+  std::vector<Run> runs;
+  std::vector<QRgb> colours;
+};
+
+// From the drawing made on a black and on a white picture: a pixel it set has one colour on
+// both, a pixel it left shows the two grounds.
+std::shared_ptr<KeptDrawing> KeepDrawing(const QImage& dark, const QImage& light) {
+  auto kept = std::make_shared<KeptDrawing>();
+  for (int y = 0; y < dark.height(); ++y) {
+    const QRgb* a = reinterpret_cast<const QRgb*>(dark.constScanLine(y));
+    const QRgb* b = reinterpret_cast<const QRgb*>(light.constScanLine(y));
+    for (int x = 0; x < dark.width();) {
+      if (a[x] != b[x]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < dark.width() && a[x] == b[x]) ++x;
+      kept->runs.push_back({y, start, x - start, kept->colours.size()});
+      kept->colours.insert(kept->colours.end(), a + start, a + x);
+      kept->box |= QRect(start, y, x - start, 1);
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+void ImageCanvas::SetKeepingDrawings(bool keep) { g_keepingDrawings = keep; }
+
+void ImageCanvas::DrawCached(DrawingCache& cache, const std::function<void(Canvas&)>& draw) {
+  if (!g_keepingDrawings) {
+    draw(*this);
+    return;
+  }
+  // The key measures its texts here, in the fonts the drawing sets: the font it started from
+  // is put back before anything is drawn.
+  const std::string startName = fontName_;
+  const int startSize = fontSize_, startStyle = fontStyle_;
+  DrawingKeyCanvas key(*this);
+  draw(key);
+  SetFontName(startName);
+  SetFontSize(startSize);
+  SetFontStyle(startStyle);
+  if (!key.Keepable() || image_.isNull()) {
+    cache.Forget();
+    draw(*this);
+    return;
+  }
+  auto* kept = dynamic_cast<KeptDrawing*>(cache.Picture());
+  if (!kept || cache.Key() != key.Key()) {
+    ImageCanvas dark(Width(), Height(), kColorBlack), light(Width(), Height(), kColorWhite);
+    CopyStateTo(dark);
+    CopyStateTo(light);
+    draw(dark);
+    draw(light);
+    std::shared_ptr<KeptDrawing> made = KeepDrawing(dark.Image(), light.Image());
+    kept = made.get();
+    cache.Keep(key.Key(), std::move(made));
+  }
+  if (!kept->box.isEmpty()) {
+    Flush();
+    for (const KeptDrawing::Run& run : kept->runs)
+      std::memcpy(reinterpret_cast<QRgb*>(image_.scanLine(run.y)) + run.x, kept->colours.data() + run.colours,
+                  static_cast<std::size_t>(run.length) * sizeof(QRgb));
+    Touched(kept->box);
+  }
+  key.CopyStateTo(*this);
 }
 
 bool ImageCanvas::SaveBmp(const std::string& path, int language, std::string* error) const {

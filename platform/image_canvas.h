@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QRect>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/canvas.h"
 
@@ -18,6 +20,14 @@ class QFont;
 // Shared drawing over a QPainter; the derived classes say where the painter comes from.
 class QtCanvas : public Canvas {
  public:
+  QtCanvas() = default;
+  QtCanvas(const QtCanvas& other) : Canvas(other), fonts_(other.fonts_) {}
+  QtCanvas& operator=(const QtCanvas& other) {
+    Canvas::operator=(other);
+    fonts_ = other.fonts_;
+    current_ = nullptr;
+    return *this;
+  }
   void LineTo(int x, int y) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
   void FillRect(const CanvasRect& r) override;
@@ -46,16 +56,21 @@ class QtCanvas : public Canvas {
   QRect PenBox(int x1, int y1, int x2, int y2) const;
 
  private:
-  // The font and its metrics for the current settings, made again only when they change.
+  // A font and its metrics, with the widths of the texts measured or drawn in it.
   struct FontCache {
-    std::string name;
-    int size = 0;
-    int style = 0;
     std::optional<QFont> font;
     std::optional<QFontMetrics> metrics;
+    std::map<std::string, int, std::less<>> widths;
   };
-  const FontCache& Fonts() const;
-  mutable FontCache fonts_;
+  // The font of the current settings. Every font the canvas used is kept, with its texts'
+  // widths, so that drawings that change between a few fonts make none anew.
+  FontCache& Fonts() const;
+  // The width of a text in a font, measured once.
+  static int WidthIn(FontCache& font, const std::string& text);
+  using FontKey = std::tuple<std::string, int, int>;
+  mutable std::map<FontKey, FontCache> fonts_;
+  mutable FontCache* current_ = nullptr;
+  mutable FontKey currentKey_;
 };
 
 // Reads a rectangle of any canvas as a picture (fast for ImageCanvas, pixel by pixel otherwise).
@@ -79,6 +94,13 @@ class ImageCanvas : public QtCanvas {
   void FillRect(const CanvasRect& r) override;
   void CopyRect(const CanvasRect& dest, Canvas& source, const CanvasRect& sourceRect,
                 CopyMode mode = CopyMode::Copy) override;
+  // Keeps what the drawing does to the picture: the pixels it sets, whatever lay under them.
+  // Laid down again, the picture keeps every other pixel.
+  void DrawCached(DrawingCache& cache, const std::function<void(Canvas&)>& draw) override;
+  // Whether the pictures of cached drawings are kept and laid down (as the program runs) or
+  // every drawing is drawn in full, the pictures kept left as they are (the tests compare the
+  // two). For the whole process.
+  static void SetKeepingDrawings(bool keep);
 
   // Changes the size; what fits of the old picture stays, new area is filled with fill.
   void SetSize(int width, int height, Color fill = kColorWhite);

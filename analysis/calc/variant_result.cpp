@@ -90,16 +90,25 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
   Arg& s = data.Current().Series;
   const int n = std::clamp<int>(m.PositionCount, 1, kMaxPositionCount);
   state.ValueFactor = AnalysisKindFactor(m.Units, data.Current().Kind);
-  Clear(canvas, cleared);
   s.ChartRect[0] = chart.left, s.ChartRect[1] = chart.right, s.ChartRect[2] = chart.top, s.ChartRect[3] = chart.bottom;
   (void)ArgRecFill(store, s, n);
   for (int k = 0; k < n; ++k) (void)ArgRecReadScaled(store, s, k, state.ValueFactor);
-  ArgRecDrawFrame(s, canvas);
+  // The frame and the curve are laid down from the pictures kept of them, but for the stretch
+  // of the point marked. A drawing made again starts from the series as the first found it.
+  const Arg framed = s;
+  canvas.DrawCached(state.ValuesFrame, [&](Canvas& on) {
+    s = framed;
+    Clear(on, cleared);
+    ArgRecDrawFrame(s, on);
+  });
   const int32_t style = s.PointStyle;
-  for (int k = 0; k < n; ++k) {
-    s.PointStyle = mode == 1 && k == m.CurrentPosition ? 2 : 1;
-    ArgRecPlotPoint(store, s, k, state.ValueFactor, canvas);
-  }
+  const int marked = mode == 1 ? m.CurrentPosition : -1;
+  DrawPointStretches(canvas, state.ValuesPoints, n, marked, s, [&](Canvas& on, int first, int last) {
+    for (int k = first; k < last; ++k) {
+      s.PointStyle = k == marked ? 2 : 1;
+      ArgRecPlotPoint(store, s, k, state.ValueFactor, on);
+    }
+  });
   s.PointStyle = style;
 }
 

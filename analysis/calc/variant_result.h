@@ -54,6 +54,10 @@ struct AnalysisDrawState {
   // The boxes of the axis numbers of the result's frame, which the labels of the variants and
   // of the equal-areas lines keep clear of.
   std::vector<CanvasRect> AxisLabels;
+  // The values chart's frame and the stretches of its curve, kept between the playback
+  // positions, which change only the point marked.
+  DrawingCache ValuesFrame;
+  std::vector<DrawingCache> ValuesPoints;
 };
 
 // What a window gives a drawing that runs long: a stop request, asked before every position

@@ -289,6 +289,20 @@ void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int /*r
   curve.PrevY = curve.CurY;
 }
 
+void DrawPointStretches(Canvas& canvas, std::vector<DrawingCache>& stretches, int count, int live,
+                        const std::function<void(Canvas&, int, int)>& drawPoints) {
+  const int n = std::max(0, count);
+  const std::size_t needed = static_cast<std::size_t>((n + kPointStretch - 1) / kPointStretch);
+  if (stretches.size() != needed) stretches.resize(needed);
+  for (std::size_t k = 0; k < needed; ++k) {
+    const int first = static_cast<int>(k) * kPointStretch, last = std::min(n, first + kPointStretch);
+    if (live >= first && live < last)
+      drawPoints(canvas, first, last);
+    else
+      canvas.DrawCached(stretches[k], [&](Canvas& on) { drawPoints(on, first, last); });
+  }
+}
+
 double RoundAxisRange(double& min, double& max) {
   const double a = NiceTickStep(max - min);
   // Both ends move to whole tick steps, in doubles so that no range can overflow an integer.

@@ -6,6 +6,7 @@
 // points as the pass reaches it (PlotGraphSetPosition). Every graph window and the series
 // charts use it; it draws through the canvas interface only.
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,37 @@ void DrawLevelLabel(Canvas& canvas, int left, int row, const std::string& text, 
 // square marker; then the current point becomes the previous one. At point index 0 the
 // previous point is first set to the current one. The plot's edges are not used.
 void DrawCurvePoint(Graf& curve, int index, int gridCode, int viewStyle, int rightEdge, int bottomEdge, Canvas& canvas);
+
+// Points of a curve in stretches of this many, each laid down from a picture kept of it.
+constexpr int kPointStretch = 64;
+
+// Draws `count` points in order, as drawPoints(canvas, first, last) draws points first to
+// last - 1. Every stretch of kPointStretch points but the one that holds `live` (the point
+// drawn otherwise at this frame; -1 none) is laid down from the picture `stretches` keeps of
+// it, which is made again when the stretch draws otherwise (Canvas::DrawCached). drawPoints
+// may be asked to draw a stretch more than once: it draws it each time from the state its
+// first call for the stretch found (the previous point of the curve, the canvas's pen).
+void DrawPointStretches(Canvas& canvas, std::vector<DrawingCache>& stretches, int count, int live,
+                        const std::function<void(Canvas&, int, int)>& drawPoints);
+
+// As above, for points whose drawing carries `state` from one point to the next (the series
+// record with its previous point): a stretch drawn again starts from the state its first
+// drawing found.
+template <class State>
+void DrawPointStretches(Canvas& canvas, std::vector<DrawingCache>& stretches, int count, int live, State& state,
+                        const std::function<void(Canvas&, int, int)>& drawPoints) {
+  State atFirst = state;
+  int stretch = -1;
+  DrawPointStretches(canvas, stretches, count, live, [&](Canvas& on, int first, int last) {
+    if (first == stretch) {
+      state = atFirst;
+    } else {
+      atFirst = state;
+      stretch = first;
+    }
+    drawPoints(on, first, last);
+  });
+}
 
 // A w x h square of the colour at (x, y).
 struct MarkerBox {

@@ -7,6 +7,7 @@
 #include "model/clamp_count.h"
 
 #include "engine/run_problems.h"
+#include "graphs/calc/plot_kit.h"
 #include "graphs/calc/series_charts.h"
 #include "model/config_ini.h"
 #include "model/model_document.h"
@@ -324,12 +325,16 @@ void TPoints_Mod::RunPanelDraw(int mode) {
     PointRecDrawChartAxes(P, polar, c0, c);
   }
   P.GridAxes = polar ? 6 : 3;
-  for (int k = 0; k < n; ++k) {
-    if (!rows_[static_cast<std::size_t>(k)].computed) continue;
-    P.PointStyle = k == highlight ? 2 : 1;
-    place(k);
-    PointRecDrawPosition(P, k, c0, doc_->Config.CfgHodographStep, c);
-  }
+  // The curve is laid down from pictures kept of it, but for the stretch of the point marked.
+  // A stretch drawn again starts from the track as its first drawing found it.
+  DrawPointStretches(c, pointStretches_, n, highlight, curve, [&](Canvas& on, int first, int last) {
+    for (int k = first; k < last; ++k) {
+      if (!rows_[static_cast<std::size_t>(k)].computed) continue;
+      P.PointStyle = k == highlight ? 2 : 1;
+      place(k);
+      PointRecDrawPosition(P, k, c0, doc_->Config.CfgHodographStep, on);
+    }
+  });
   P.PointStyle = 1;
   Plot->Repaint();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/calc/point_table.h"
+#include "platform/canvas.h"
 #include "platform/forms.h"
 #include "shell/windows/run_order.h"
 #include "shell/windows/window_registry.h"
@@ -122,4 +123,6 @@ class TPoints_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawe
   double angleFactor_ = 1;
   int quantity_ = 0;
   std::vector<PointTableRow> rows_;
+  // The pictures of the curve's stretches (DrawPointStretches).
+  std::vector<DrawingCache> pointStretches_;
 };

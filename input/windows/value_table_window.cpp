@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "graphs/calc/plot_kit.h"
 #include "graphs/calc/series_charts.h"
 #include "input/windows/csv_tbl.h"
 #include "input/windows/edit_value.h"
@@ -461,11 +462,15 @@ void ValueTableWindow::RunPanelDraw(int mode) {
     const int p = SelectedPosition();
     highlight = p < 0 ? -1 : p + (options_.highlightNextStep ? 1 : 0);
   }
-  for (int i = 0; i < n; ++i) {
-    s->PointStyle = i == highlight ? 2 : 1;
-    ArgRecPlotPoint(store, *s, i, scale.factor, c);
-    s->PointStyle = 1;
-  }
+  // The curve is laid down from pictures kept of it, but for the stretch of the point marked.
+  // A stretch drawn again starts from the series as its first drawing found it.
+  DrawPointStretches(c, pointStretches_, n, highlight, *s, [&](Canvas& on, int first, int last) {
+    for (int i = first; i < last; ++i) {
+      s->PointStyle = i == highlight ? 2 : 1;
+      ArgRecPlotPoint(store, *s, i, scale.factor, on);
+      s->PointStyle = 1;
+    }
+  });
   m.CurrentPosition = saved;
   Plot->Repaint();
 }

@@ -47,6 +47,7 @@
 
 #include "input/calc/key_positions.h"
 #include "model/text_utils.h"
+#include "platform/canvas.h"
 #include "platform/forms.h"
 #include "shell/windows/run_order.h"
 #include "shell/windows/window_registry.h"
@@ -264,4 +265,6 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   Dropping dropping_ = Dropping::None;
   std::vector<std::string> dropped_;  // refusals the running close dropped
   std::set<std::string> told_;        // refusals the user has seen in a box
+  // The pictures of the curve's stretches (DrawPointStretches).
+  std::vector<DrawingCache> pointStretches_;
 };

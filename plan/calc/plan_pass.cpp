@@ -484,12 +484,16 @@ void PositionsPass::DrawLayer(int layer, Canvas& canvas) {
     if (structure_) Solve();
     DrawPlanIfSelected(model_, {kPlanKinematic, 0, layer}, canvas, *pictures_.scratch, settings_, sources_, state_);
   }
-  FillRect(canvas, empty, 0, H_ - window_.StripHeight, W_, H_);
-  const int barX = structure_ ? W_ - 100 - window_.StripHeight : W_ - 100 - 40;
-  DrawScaleBar(barX, H_ - 18, window_.ScaleBarLength, window_.ScaleBarText, ink, empty, canvas);
-  if (structure_)
-    DrawStructureTable(model_, sources_.vectors, settings_.ShowVectorLinks, window_.StripHeight, canvas,
-                       settings_.Language);
+  // The strip changes with no position: it is laid down from the picture kept of it while it
+  // draws the same.
+  canvas.DrawCached(window_.StripPicture[layer], [&](Canvas& on) {
+    FillRect(on, empty, 0, H_ - window_.StripHeight, W_, H_);
+    const int barX = structure_ ? W_ - 100 - window_.StripHeight : W_ - 100 - 40;
+    DrawScaleBar(barX, H_ - 18, window_.ScaleBarLength, window_.ScaleBarText, ink, empty, on);
+    if (structure_)
+      DrawStructureTable(model_, sources_.vectors, settings_.ShowVectorLinks, window_.StripHeight, on,
+                         settings_.Language);
+  });
 }
 
 void PositionsPass::DrawMechanism() {

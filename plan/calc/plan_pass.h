@@ -53,6 +53,9 @@ struct PlanWindowState {
   // next fit takes the frame from that view to its own before it zooms (TakeZoomFrame).
   bool FrameDrawn = false;
   PlanView FrameView;
+  // The bottom strip of the mask (0) and figure (1) layers, the scale bar and the structure
+  // table, kept between the frames, which do not change it.
+  DrawingCache StripPicture[2];
 };
 
 // The scale a fit with a fixed scale (ScaleMode 1) starts from, px/m: the one the last fit

@@ -20,6 +20,7 @@
 #include "model/model_record.h"
 #include "model/passport_texts.h"
 #include "model/series.h"
+#include "model/tracks.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -615,6 +616,29 @@ TEST_F(SeriesTest, CloseAllInClosesTheSeriesOfABlock) {
   EXPECT_EQ(ArgRecState(store_, block[1]), SeriesState::Closed);
   EXPECT_EQ(ArgRecState(store_, outside), SeriesState::ReadOnly);
   ArgRecOpen(store_, outside, SeriesClose);
+}
+
+// Readers that keep track records (the plans) keep them while only files that hold no write
+// still to be made are closed (a solve apart closes the series of its copy of the model at
+// every position of a play); a track written and closed has moved it.
+TEST_F(SeriesTest, CloseAllInOfFilesWithoutWritesKeepsTheTrackGeneration) {
+  WriteRecords("c0.a0", {{1, 1.0}, {1, 2.0}});
+  Arg clean[1] = {Series("c0.a0")};
+  ASSERT_TRUE(ArgRecOpen(store_, clean[0], SeriesReadWrite));
+  ASSERT_TRUE(ArgRecRead(store_, clean[0], 1));
+  const uint64_t before = store_.TrackFilesGeneration();
+  EXPECT_TRUE(SeriesCloseAllIn(store_, clean, sizeof clean));
+  EXPECT_EQ(ArgRecState(store_, clean[0]), SeriesState::Closed);
+  EXPECT_EQ(store_.TrackFilesGeneration(), before);
+
+  Point_K track[1];
+  std::memcpy(track[0].FileName, "t.pt", 5);
+  const uint64_t unwritten = store_.TrackFilesGeneration();
+  ASSERT_TRUE(PointRecOpen(store_, track[0], SeriesCreate));
+  ASSERT_TRUE(PointRecWrite(store_, track[0], SeriesOpBlank, 0, 3));
+  EXPECT_TRUE(SeriesCloseAllIn(store_, track, sizeof track));
+  EXPECT_EQ(PointRecState(store_, track[0]), SeriesState::Closed);
+  EXPECT_GT(store_.TrackFilesGeneration(), unwritten);
 }
 
 // The series of a new model: argument 0, the time series, forces 0 and 1, moment 0.

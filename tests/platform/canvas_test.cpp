@@ -490,3 +490,122 @@ TEST(RecordingCanvas, TextOutAndLineToMoveThePen) {
   c.LineTo(5, 6);
   EXPECT_EQ(c.PenPos(), (CanvasPoint{5, 6}));
 }
+
+namespace kept_drawing {
+
+// A picture with something under every kind of figure: stripes of two colours.
+ImageCanvas StripedPicture() {
+  ImageCanvas c(160, 120, kColorWhite);
+  for (int y = 0; y < c.Height(); y += 7) {
+    c.SetBrushColor(y % 2 ? 0x00336699u : 0x00CCAA00u);
+    c.FillRect({0, y, c.Width(), y + 3});
+  }
+  return c;
+}
+
+// The state a drawing starts from: a new picture's, with the pen colour given.
+void Start(Canvas& c, Color pen) {
+  ImageCanvas().CopyStateTo(c);
+  c.SetPenColor(pen);
+  c.SetFontSize(9);
+  c.MoveTo(3, 4);
+}
+
+// A drawing of every kind of figure, in the pen and font colours it finds and some of its own,
+// its texts placed by their widths and one after another from the pen position; `label`
+// changes what it shows.
+void FiguresAndTexts(Canvas& c, const std::string& label) {
+  c.SetBrushStyle(BrushStyle::Clear);
+  c.SetPenWidth(3);
+  c.LineTo(150, 90);
+  c.SetPenWidth(1);
+  c.SetPenStyle(PenStyle::Dash);
+  c.MoveTo(5, 110);
+  c.LineTo(155, 20);
+  c.SetPenStyle(PenStyle::Solid);
+  c.Ellipse(20, 20, 70, 60);
+  c.Arc(80, 10, 140, 70, 140, 40, 80, 40);
+  c.SetBrushStyle(BrushStyle::Solid);
+  c.SetBrushColor(0x0000FF00u);
+  c.Polygon({{100, 80}, {130, 115}, {90, 110}});
+  c.SetFontStyle(kFontItalic);
+  c.TextOut(10, 70, label);
+  c.TextOut(c.PenPos().x + c.TextWidth(" "), 70, "=" + std::to_string(c.TextWidth(label)));
+  c.SetBrushStyle(BrushStyle::Clear);
+  c.SetFontColor(0x00FF00FFu);
+  c.SetFontSize(12);
+  c.TextOut(c.Width() - c.TextWidth(label) - 2, 2, label);
+}
+
+bool SamePicture(const ImageCanvas& a, const ImageCanvas& b) { return a.Image() == b.Image(); }
+
+bool SameState(const Canvas& a, const Canvas& b) {
+  return a.PenColor() == b.PenColor() && a.PenWidth() == b.PenWidth() && a.GetPenStyle() == b.GetPenStyle() &&
+         a.BrushColor() == b.BrushColor() && a.GetBrushStyle() == b.GetBrushStyle() && a.FontName() == b.FontName() &&
+         a.FontSize() == b.FontSize() && a.FontStyle() == b.FontStyle() && a.FontColor() == b.FontColor() &&
+         a.PenPos() == b.PenPos();
+}
+
+}  // namespace kept_drawing
+
+// A drawing laid down from the picture kept of it gives the pixels and leaves the state that
+// drawing it gives, over whatever lay under it, at its first drawing and at every one after;
+// a drawing that shows something else (another text, another pen colour at its start) is made
+// again, and one that reads the picture is always drawn.
+TEST(ImageCanvas, KeptDrawingIsTheDrawingPixelForPixel) {
+  using namespace kept_drawing;
+  DrawingCache cache;
+  struct Case {
+    const char* what;
+    std::string label;
+    Color pen;
+    int made;  // the times the picture was made by then
+  };
+  const Case cases[] = {{"first", "AB1", 0x000000FFu, 1},
+                        {"again", "AB1", 0x000000FFu, 1},
+                        {"another text", "AB12", 0x000000FFu, 2},
+                        {"another pen at its start", "AB12", 0x00008000u, 3},
+                        {"as it was", "AB1", 0x000000FFu, 4}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ImageCanvas drawn = StripedPicture(), kept = StripedPicture();
+    Start(drawn, k.pen);
+    Start(kept, k.pen);
+    FiguresAndTexts(drawn, k.label);
+    kept.DrawCached(cache, [&](Canvas& on) { FiguresAndTexts(on, k.label); });
+    EXPECT_TRUE(SamePicture(drawn, kept));
+    EXPECT_TRUE(SameState(drawn, kept));
+    EXPECT_EQ(cache.Made(), k.made);
+    // The same drawing again, over what it drew, from the same state.
+    Start(drawn, k.pen);
+    Start(kept, k.pen);
+    FiguresAndTexts(drawn, k.label);
+    kept.DrawCached(cache, [&](Canvas& on) { FiguresAndTexts(on, k.label); });
+    EXPECT_TRUE(SamePicture(drawn, kept));
+    EXPECT_EQ(cache.Made(), k.made);
+  }
+  // A drawing that reads what lies under it is drawn every time.
+  ImageCanvas drawn = StripedPicture(), kept = StripedPicture();
+  Start(drawn, kColorBlack);
+  Start(kept, kColorBlack);
+  auto reading = [](Canvas& on) {
+    on.SetPenColor(on.Pixel(1, 1));
+    on.MoveTo(0, 50);
+    on.LineTo(100, 50);
+  };
+  reading(drawn);
+  DrawingCache readCache;
+  kept.DrawCached(readCache, reading);
+  EXPECT_TRUE(SamePicture(drawn, kept));
+  EXPECT_EQ(readCache.Made(), 0);
+  // With the pictures not kept every drawing is drawn.
+  ImageCanvas::SetKeepingDrawings(false);
+  Start(drawn, kColorBlack);
+  Start(kept, kColorBlack);
+  DrawingCache unkept;
+  kept.DrawCached(unkept, [&](Canvas& on) { FiguresAndTexts(on, "AB1"); });
+  ImageCanvas::SetKeepingDrawings(true);
+  FiguresAndTexts(drawn, "AB1");
+  EXPECT_TRUE(SamePicture(drawn, kept));
+  EXPECT_EQ(unkept.Made(), 0);
+}
