@@ -35,6 +35,10 @@ void ValueAfter(Canvas& canvas, CanvasPoint at, const std::string& prefix, const
       {prefix + FormatByQuantity(units, quantity, newtons * ForceUnitFactor(units)), false, "", "", size, size});
 }
 
+bool Within(CanvasPoint p, const CanvasRect& r) {
+  return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
 void Cross(Canvas& canvas, int x, int y, int half, const int clip[4]) {
   DrawClippedLine(1, x - half, y, x + half, y, clip, canvas);
   DrawClippedLine(1, x, y - half, x, y + half, clip, canvas);
@@ -191,11 +195,14 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
 
     Ink(canvas, style.color, 3);
     const int cut = DrawClippedLine(12, px, py, qx, qy, clip, canvas);
-    if (view.leaveLabelToPin &&
-        view.leaveLabelToPin(j, {ToPixel(px), ToPixel(py)}, {ToPixel(qx), ToPixel(qy)}, cut != 0))
-      continue;
-    if (plan.NumberVectors == 0 || cut != 0) continue;
+    if (view.leaveLabelToPin && view.leaveLabelToPin(j, {ToPixel(px), ToPixel(py)})) continue;
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
+    const CanvasRect within = RectOfClip(clip);
+    // A hodograph's labels name its points, the arrows' tips; every other reaction's label
+    // stands at its hinge, where the arrow starts, and needs only the hinge within the picture.
+    const bool atTip = view.loadMode == 21 || view.hodographVector == number;
+    const CanvasPoint hinge{ToPixel(px), ToPixel(py)};
+    if (plan.NumberVectors == 0 || (atTip ? cut != 0 : !Within(hinge, within))) continue;
     const std::string pair = ReactionSubscript(number, other);
     SymbolDrawing label;
     label.mainSize = labelSize;
@@ -213,7 +220,7 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
       if (view.hodographVector == number) {
         if (view.position != 0) DrawClippedLine(0, hodograph.x, hodograph.y, qx, qy, clip, canvas);
         DrawLabelWithin(
-            canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, RectOfClip(clip),
+            canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, within,
             [&](Canvas& c, CanvasPoint at) {
               DrawDesignation(c, at, {std::to_string(number), true, "", "", labelSize, subSize});
             },
@@ -222,16 +229,17 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
         label.sub = pair;
       }
     }
-    DrawLabelWithin(
-        canvas, {qix + 4, qiy + 4}, RectOfClip(clip),
-        [&](Canvas& c, CanvasPoint at) {
-          SymbolDrawing s = label;
-          int ex = 0, ey = 0;
-          s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
-          DrawSymbol(s);
-          ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
-        },
-        style.labels);
+    const auto write = [&](Canvas& c, CanvasPoint at) {
+      SymbolDrawing s = label;
+      int ex = 0, ey = 0;
+      s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
+      DrawSymbol(s);
+      ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
+    };
+    if (atTip)
+      DrawLabelWithin(canvas, {qix + 4, qiy + 4}, within, write, style.labels);
+    else
+      DrawLabelBeside(canvas, hinge, within, write, style.labels);
     hodograph = {qix, qiy};
   }
 }
@@ -259,8 +267,8 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
   if (plan.NumberVectors == 0 || cut != 0) return;
   canvas.SetPenStyle(PenStyle::Dash);
   const CanvasRect within = RectOfClip(clip);
-  DrawLabelWithin(
-      canvas, {ix + 3, iy - 3}, within,
+  DrawLabelBeside(
+      canvas, {ix, iy}, within,
       [&](Canvas& c, CanvasPoint at) {
         DrawDesignation(c, at, {"цм", true, "", "", labelSize, subSize});
       },
@@ -310,19 +318,18 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   Ink(canvas, style.color, 5);
   if (shares) DrawClippedLine(14, pin.at.x, pin.at.y, qx, qy, clip, canvas);
   canvas.SetPenWidth(1);
-  if (plan.NumberVectors == 0) return;
-  // The labels of the arrows at the pin, each beside its tip, then the pin's beside the pin
-  // itself (its arrow may reach as far as another joint), each apart from the others and from
-  // the labels and lines of the drawing, where the drawing lays them out.
   const CanvasRect within = RectOfClip(clip);
+  if (plan.NumberVectors == 0 || !Within(pin.at, within)) return;
+  // The labels of the arrows at the pin, then the pin's, all beside the pin (an arrow's tip may
+  // reach as far as another joint), each apart from the others and from the labels and lines of
+  // the drawing, where the drawing lays them out.
   LabelLayout own;
   LabelLayout* layout = style.labels ? style.labels : &own;
-  auto place = [&](CanvasPoint tip, const std::vector<std::string>& pairs, double newtons) {
-    DrawLabelWithin(
-        canvas, {tip.x + 4, tip.y + 4}, within,
+  auto place = [&](const std::vector<std::string>& pairs, double newtons) {
+    DrawLabelBeside(
+        canvas, pin.at, within,
         [&](Canvas& c, CanvasPoint at) { DrawPinLabel(c, at, pairs, pin.prefix, newtons, style); }, layout);
   };
-  for (const PinArrow& share : pin.arrows)
-    if (!share.cut) place(share.tip, {share.pair}, share.mag);
-  if (shares) place(pin.at, pin.pairs, pin.mag);
+  for (const PinArrow& share : pin.arrows) place({share.pair}, share.mag);
+  if (shares) place(pin.pairs, pin.mag);
 }

@@ -162,19 +162,55 @@ void LabelLayout::TakeLines(const std::vector<CanvasSegment>& lines) {
   }
 }
 
+namespace {
+
+// On a canvas that only measures (a drawing measured for the fit of its view, or for the lines
+// the labels keep clear of) the label is written at its own place, so that the view makes room
+// for it there (moved aside, a label would ask for room that a smaller view only makes it ask
+// for more). False on a canvas that draws.
+bool WriteMeasuredLabel(Canvas& canvas, CanvasPoint at, const std::function<void(Canvas&, CanvasPoint)>& draw) {
+  if (!canvas.MeasuresOnly()) return false;
+  // The lines a label draws are no lines of the drawing for the labels to keep clear of.
+  auto* lines = dynamic_cast<LinesCanvas*>(&canvas);
+  if (lines) lines->SetWritingLabel(true);
+  draw(canvas, at);
+  if (lines) lines->SetWritingLabel(false);
+  return true;
+}
+
+bool Inside(const CanvasRect& box, const CanvasRect& within) {
+  return box.left >= within.left && box.right <= within.right && box.top >= within.top && box.bottom <= within.bottom;
+}
+
+// The places of a box of width w and height h whose distance from `anchor` is d, as the larger
+// of the gaps across and down between the anchor and the box: the top-left corners round the
+// anchor in steps of `step` pixels, those whose centre lies nearer the anchor first (below
+// before above, right before left where they lie as near).
+std::vector<CanvasPoint> PlacesAtDistance(CanvasPoint anchor, int w, int h, int d, int step) {
+  std::vector<CanvasPoint> places;
+  const int x0 = anchor.x - w - d, x1 = anchor.x + d;  // left edges of the boxes beside the anchor
+  const int y0 = anchor.y - h - d, y1 = anchor.y + d;  // top edges
+  for (int y = y0; y <= y1; y += step) places.push_back({x1, y}), places.push_back({x0, y});
+  if ((y1 - y0) % step != 0) places.push_back({x1, y1}), places.push_back({x0, y1});
+  for (int x = x0 + step; x < x1; x += step) places.push_back({x, y1}), places.push_back({x, y0});
+  const auto far = [&](CanvasPoint p) {
+    const long long cx = 2LL * p.x + w - 2LL * anchor.x, cy = 2LL * p.y + h - 2LL * anchor.y;
+    return cx * cx + cy * cy;
+  };
+  std::stable_sort(places.begin(), places.end(), [&](CanvasPoint a, CanvasPoint b) {
+    const long long fa = far(a), fb = far(b);
+    if (fa != fb) return fa < fb;
+    if (a.y != b.y) return a.y > b.y;
+    return a.x > b.x;
+  });
+  return places;
+}
+
+}  // namespace
+
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
-  // A drawing measured for the fit of its view has the label at its own place, so that the
-  // view makes room for it there (moved aside, a label would ask for room that a smaller view
-  // only makes it ask for more).
-  if (canvas.MeasuresOnly()) {
-    // The lines a label draws are no lines of the drawing for the labels to keep clear of.
-    auto* lines = dynamic_cast<LinesCanvas*>(&canvas);
-    if (lines) lines->SetWritingLabel(true);
-    draw(canvas, at);
-    if (lines) lines->SetWritingLabel(false);
-    return;
-  }
+  if (WriteMeasuredLabel(canvas, at, draw)) return;
   const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { draw(on, at); });
   if (!extent) {
     draw(canvas, at);
@@ -206,6 +242,41 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
   }
   draw(canvas, {at.x + shift.x, at.y + shift.y});
   if (layout) layout->Take(Moved(own, shift.x, shift.y));
+}
+
+void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
+                     const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
+  constexpr int kGap = 2, kStep = 3;
+  const CanvasPoint own{anchor.x + kGap, anchor.y + kGap};
+  if (WriteMeasuredLabel(canvas, own, draw)) return;
+  const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { draw(on, own); });
+  if (!extent) {
+    draw(canvas, own);
+    return;
+  }
+  const int w = extent->Width(), h = extent->Height();
+  const int reach = kLabelReachHeights * h, farthest = kLabelFarthestHeights * h;
+  // The nearest place within the picture clear of the labels and lines; where none is that near,
+  // the nearest clear of the labels within reach; where none is, the nearest within the picture.
+  std::optional<CanvasRect> clear, clearOfLabels, inside;
+  for (int d = kGap; d <= farthest && !clear; d += kStep) {
+    for (const CanvasPoint p : PlacesAtDistance(anchor, w, h, d, kStep)) {
+      const CanvasRect box{p.x, p.y, p.x + w, p.y + h};
+      if (!Inside(box, within)) continue;
+      if (!inside) inside = box;
+      if (!layout || layout->Free(box, 1)) {
+        clear = box;
+        break;
+      }
+      if (!clearOfLabels && d <= reach && layout->Free(box, 1, false)) clearOfLabels = box;
+    }
+  }
+  CanvasRect box = clear ? *clear : clearOfLabels ? *clearOfLabels : inside ? *inside : *extent;
+  if (!clear && !clearOfLabels && !inside)
+    box = Moved(box, ShiftInto(box.left, box.right, within.left, within.right),
+                ShiftInto(box.top, box.bottom, within.top, within.bottom));
+  draw(canvas, {own.x + box.left - extent->left, own.y + box.top - extent->top});
+  if (layout) layout->Take(box);
 }
 
 void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
