@@ -835,6 +835,7 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
   state.Labels.Clear();
   for (const CanvasRect& box : state.LabelsKeepClear) state.Labels.Take(box);
   state.Labels.TakeLines(state.LinesKeepClear);
+  state.Labels.TakePoints(state.LabelledPoints);
   ClearLayers(p);
   SetSchemeColors(p);
   DrawUserPoints(p);

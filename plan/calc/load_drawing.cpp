@@ -320,9 +320,9 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   canvas.SetPenWidth(1);
   const CanvasRect within = RectOfClip(clip);
   if (plan.NumberVectors == 0 || !Within(pin.at, within)) return;
-  // The labels of the arrows at the pin, then the pin's, all beside the pin (an arrow's tip may
-  // reach as far as another joint), each apart from the others and from the labels and lines of
-  // the drawing, where the drawing lays them out.
+  // The pin's label, the widest, then those of the arrows at the pin, all beside the pin (an
+  // arrow's tip may reach as far as another joint), each apart from the others and from the
+  // labels and lines of the drawing, where the drawing lays them out.
   LabelLayout own;
   LabelLayout* layout = style.labels ? style.labels : &own;
   auto place = [&](const std::vector<std::string>& pairs, double newtons) {
@@ -330,6 +330,6 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
         canvas, pin.at, within,
         [&](Canvas& c, CanvasPoint at) { DrawPinLabel(c, at, pairs, pin.prefix, newtons, style); }, layout);
   };
-  for (const PinArrow& share : pin.arrows) place({share.pair}, share.mag);
   if (shares) place(pin.pairs, pin.mag);
+  for (const PinArrow& share : pin.arrows) place({share.pair}, share.mag);
 }

@@ -147,6 +147,22 @@ bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
   return true;
 }
 
+namespace {
+
+// The gap between a point and a box, as the larger of the gaps across and down (0 within it).
+int GapTo(CanvasPoint p, const CanvasRect& r) {
+  return std::max({r.left - p.x, p.x - r.right, r.top - p.y, p.y - r.bottom, 0});
+}
+
+}  // namespace
+
+bool LabelLayout::NearerThanOthers(const CanvasRect& box, CanvasPoint own) const {
+  const int gap = GapTo(own, box);
+  for (const CanvasPoint p : points_)
+    if (std::max(std::abs(p.x - own.x), std::abs(p.y - own.y)) > 2 && GapTo(p, box) <= gap) return false;
+  return true;
+}
+
 void LabelLayout::TakeLines(const std::vector<CanvasSegment>& lines) {
   for (const CanvasSegment& s : lines) {
     const int k = static_cast<int>(lines_.size());
@@ -248,6 +264,7 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
   constexpr int kGap = 2, kStep = 3;
   const CanvasPoint own{anchor.x + kGap, anchor.y + kGap};
+  if (auto* lines = dynamic_cast<LinesCanvas*>(&canvas)) lines->AddPoint(anchor);
   if (WriteMeasuredLabel(canvas, own, draw)) return;
   const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { draw(on, own); });
   if (!extent) {
@@ -256,27 +273,36 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
   }
   const int w = extent->Width(), h = extent->Height();
   const int reach = kLabelReachHeights * h, farthest = kLabelFarthestHeights * h;
-  // The nearest place within the picture clear of the labels and lines; where none is that near,
-  // the nearest clear of the labels within reach; where none is, the nearest within the picture.
-  std::optional<CanvasRect> clear, clearOfLabels, inside;
-  for (int d = kGap; d <= farthest && !clear; d += kStep) {
+  // The nearest place within the picture clear of the labels and lines and nearer the anchor
+  // than any other point a label names; where none is that near, the nearest clear of the labels
+  // and lines; where none is, the nearest clear of the labels within reach; where none is, the
+  // nearest within the picture.
+  std::optional<CanvasRect> beside, clear, clearOfLabels, inside;
+  for (int d = kGap; d <= farthest && !beside; d += kStep) {
     for (const CanvasPoint p : PlacesAtDistance(anchor, w, h, d, kStep)) {
       const CanvasRect box{p.x, p.y, p.x + w, p.y + h};
       if (!Inside(box, within)) continue;
       if (!inside) inside = box;
       if (!layout || layout->Free(box, 1)) {
-        clear = box;
-        break;
+        if (!clear) clear = box;
+        if (!layout || layout->NearerThanOthers(box, anchor)) {
+          beside = box;
+          break;
+        }
+      } else if (!clearOfLabels && d <= reach && layout->Free(box, 1, false)) {
+        clearOfLabels = box;
       }
-      if (!clearOfLabels && d <= reach && layout->Free(box, 1, false)) clearOfLabels = box;
     }
   }
-  CanvasRect box = clear ? *clear : clearOfLabels ? *clearOfLabels : inside ? *inside : *extent;
-  if (!clear && !clearOfLabels && !inside)
-    box = Moved(box, ShiftInto(box.left, box.right, within.left, within.right),
-                ShiftInto(box.top, box.bottom, within.top, within.bottom));
+  const std::optional<CanvasRect>& found = beside ? beside : clear ? clear : clearOfLabels ? clearOfLabels : inside;
+  CanvasRect box = found ? *found
+                         : Moved(*extent, ShiftInto(extent->left, extent->right, within.left, within.right),
+                                 ShiftInto(extent->top, extent->bottom, within.top, within.bottom));
   draw(canvas, {own.x + box.left - extent->left, own.y + box.top - extent->top});
-  if (layout) layout->Take(box);
+  if (layout) {
+    layout->Take(box);
+    layout->TakePoints({anchor});
+  }
 }
 
 void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,

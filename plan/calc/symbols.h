@@ -59,7 +59,7 @@ CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& t
 // clear of those placed before it (DrawLabelWithin). A drawing starts it afresh.
 class LabelLayout {
  public:
-  void Clear() { taken_.clear(), lines_.clear(), cells_.clear(), longLines_.clear(); }
+  void Clear() { taken_.clear(), lines_.clear(), cells_.clear(), longLines_.clear(), points_.clear(); }
   // Notes the box a label covers.
   void Take(const CanvasRect& box) { taken_.push_back(box); }
   // Notes the lines of the drawing, which the labels keep clear of too.
@@ -67,6 +67,11 @@ class LabelLayout {
   // Whether `box` keeps clear of every box taken and, unless told otherwise, of every line, by
   // `gap` pixels at least.
   bool Free(const CanvasRect& box, int gap, bool lines = true) const;
+  // Notes points that labels name (DrawLabelBeside): a label beside one keeps nearer its own.
+  void TakePoints(const std::vector<CanvasPoint>& points) { points_.insert(points_.end(), points.begin(), points.end()); }
+  // Whether `box` lies nearer `own` than every other point noted (as the larger of the gaps
+  // across and down; points within 2 pixels of `own` are the same).
+  bool NearerThanOthers(const CanvasRect& box, CanvasPoint own) const;
   const std::vector<CanvasRect>& Taken() const { return taken_; }
   const std::vector<CanvasSegment>& Lines() const { return lines_; }
 
@@ -77,6 +82,7 @@ class LabelLayout {
   // the lines of the cells it covers), and those that cover too many cells for that.
   std::unordered_map<long long, std::vector<int>> cells_;
   std::vector<int> longLines_;
+  std::vector<CanvasPoint> points_;
 };
 
 // The rectangle that `draw` covers when it draws on `canvas`, measured on a canvas that draws
@@ -104,13 +110,15 @@ constexpr int kLabelFarthestHeights = 5;
 
 // Writes a label with `draw` (which writes it from the point it is handed) beside the point
 // `anchor` it names, a joint, a pin or a centre: its box whole within `within`, at the nearest
-// place round the anchor clear of the labels and lines the layout holds, as the larger of the
-// gaps across and down (from 2 pixels on, in steps of 3; at one gap those whose centre lies nearer
-// the anchor first). That place lies within kLabelReachHeights of the label's heights where one
-// does; where the anchor leaves no room so near, as near as one does up to kLabelFarthestHeights.
-// Where none is clear, the nearest within reach clear of the labels; where none is, the nearest
-// within `within`. Without a layout, the nearest within `within`. On a canvas that only measures
-// it is written below right of the anchor. The layout then holds it.
+// place round the anchor clear of the labels and lines the layout holds and nearer the anchor than
+// any other point the layout notes, as the larger of the gaps across and down (from 2 pixels on,
+// in steps of 3; at one gap those whose centre lies nearer the anchor first). That place lies
+// within kLabelReachHeights of the label's heights where one does; where the anchor leaves no
+// room so near, as near as one does up to kLabelFarthestHeights. Where none is, the nearest clear
+// of the labels and lines; where none is, the nearest within reach clear of the labels; where
+// none is, the nearest within `within`. Without a layout, the nearest within `within`. On a
+// canvas that only measures it is written below right of the anchor, and a canvas that keeps
+// lines notes the anchor (LinesCanvas::Points). The layout then holds the label and its anchor.
 void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout);
 

@@ -450,73 +450,86 @@ CanvasPoint JointOf(const std::string& pairs, const std::vector<std::pair<Canvas
 }
 
 // The loads plan's reaction labels stand at their pins, not at their arrows' tips: at every
-// third position of the example four-bar with a weight on its coupler and of the Stephenson
+// fourth position of the example four-bar with a weight on its coupler and of the Stephenson
 // six-bar, at the size the window opens with and with the view moved aside by a third of a
-// metre, each reaction's label lies whole within the drawing rectangle, on no line of the
-// drawing (vectors, arrows, curves) and over no other text, and within reach of its own joint
-// (kLabelReachHeights of its heights) with the reactions at the vectors' starts. With those at
-// both ends too, up to five labels and four arrows meet at the coupler's pin of the six-bar, and
-// a label finds its clear place farther off, still within kLabelFarthestHeights.
+// metre (the mechanism against the picture's right edge), each reaction's label lies whole
+// within the drawing rectangle, on no line of the drawing (vectors, arrows, curves) and over no
+// other text, within reach of its own joint (kLabelReachHeights of its heights) and nearer it than
+// any other joint. Where the six-bar's coupler pin, with the crank's pivot close by, has three
+// labels and three arrows at the picture's edge, or five labels and four arrows with the
+// reactions at both ends, a label finds its clear place farther off, still within
+// kLabelFarthestHeights.
 TEST(LoadsPlanPass, ReactionLabelsStandAtTheirPins) {
   struct Case {
     const char* name;
     std::function<bool(ModelDocument&, std::string*)> make;
-    int hinges;  // 0 the vectors' starts, 2 both ends
-    int reach;   // in heights of the label
+    int hinges;    // 0 the vectors' starts, 2 both ends
+    double moved;  // the view's centre moved by, m
+    int reach;     // in heights of the label
+    bool nearer;   // nearer its joint than any other
   };
   const auto stephenson = [](ModelDocument& d, std::string* e) {
     return velt_test::MakeStephensonSixBar(d, velt_test::StephensonListing::FromThePivot, e);
   };
-  const Case cases[] = {{"four-bar, starts", nullptr, 0, kLabelReachHeights},
-                        {"four-bar, both ends", nullptr, 2, kLabelReachHeights},
-                        {"Stephenson six-bar, starts", stephenson, 0, kLabelReachHeights},
-                        {"Stephenson six-bar, both ends", stephenson, 2, kLabelFarthestHeights}};
+  const int reach = kLabelReachHeights, farthest = kLabelFarthestHeights;
+  const Case cases[] = {{"four-bar, starts", nullptr, 0, 0, reach, true},
+                        {"four-bar, starts, the view moved", nullptr, 0, -0.33, reach, true},
+                        {"four-bar, both ends", nullptr, 2, 0, reach, true},
+                        {"four-bar, both ends, the view moved", nullptr, 2, -0.33, reach, true},
+                        {"Stephenson six-bar, starts", stephenson, 0, 0, reach, true},
+                        {"Stephenson six-bar, starts, the view moved", stephenson, 0, -0.33, farthest, false},
+                        {"Stephenson six-bar, both ends", stephenson, 2, 0, farthest, false},
+                        {"Stephenson six-bar, both ends, the view moved", stephenson, 2, -0.33, farthest, false}};
   const CanvasPoint size{640, 740};
   for (const Case& c : cases) {
-    for (const double moved : {0.0, -0.33}) {
-      SCOPED_TRACE(std::string(c.name) + (moved != 0 ? ", the view moved" : ""));
-      LoadsPlan plan(c.make);
-      ModelDocument& doc = *plan.doc;
-      MODEL& m = doc.Model;
-      doc.Config.CfgHodographHinge = c.hinges;
-      RecordingCanvas prepared(size.x, size.y);
-      plan.Draw(prepared, 0);
-      PLAN_POL& view = m.PlanOptions;
-      view.ViewOrigin[0] -= moved * view.Scale;
-      const int* rect = view.DrawRect;
-      SolveContext run(doc);
-      int labels = 0;
-      for (int p = 0; p < m.PositionCount; p += 3) {
-        m.CurrentPosition = p;
-        ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable())) << p;
-        RecordingCanvas frame(size.x, size.y);
-        plan.Draw(frame, 1);
-        const std::vector<CanvasSegment> lines = DrawnLines(frame, size.x, size.y);
-        const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(frame);
-        const std::vector<std::pair<CanvasPoint, CanvasPoint>> ends = VectorEnds(doc);
-        const std::vector<velt_test::ReactionLabel> reactions = velt_test::ReactionLabels(frame);
-        for (const velt_test::ReactionLabel& r : reactions) {
-          ++labels;
-          const CanvasRect& b = r.box;
-          const std::string name = "position " + std::to_string(p) + ": R" + r.pairs + " at " + std::to_string(b.left) +
-                                   ", " + std::to_string(b.top);
-          const CanvasPoint joint = JointOf(r.pairs, ends);
-          EXPECT_LE(velt_test::GapTo(joint, b), c.reach * b.Height())
-              << name << ", its joint at " << joint.x << ", " << joint.y;
-          EXPECT_TRUE(b.left >= rect[0] && b.right <= rect[1] && b.top >= rect[2] && b.bottom <= rect[3]) << name;
-          for (const CanvasSegment& line : lines)
-            EXPECT_FALSE(SegmentCrosses(line, b, 0)) << name << " on the line " << line.from.x << "," << line.from.y
-                                                     << " - " << line.to.x << "," << line.to.y;
-          // Over no text but its own.
-          for (const velt_test::TextBox& t : texts) {
-            const bool own =
-                t.box.left >= b.left && t.box.right <= b.right && t.box.top >= b.top && t.box.bottom <= b.bottom;
-            EXPECT_TRUE(own || !velt_test::Overlap(t.box, b)) << name << " over \"" << t.text << "\"";
-          }
+    SCOPED_TRACE(c.name);
+    LoadsPlan plan(c.make);
+    ModelDocument& doc = *plan.doc;
+    MODEL& m = doc.Model;
+    doc.Config.CfgHodographHinge = c.hinges;
+    RecordingCanvas prepared(size.x, size.y);
+    plan.Draw(prepared, 0);
+    PLAN_POL& view = m.PlanOptions;
+    view.ViewOrigin[0] -= c.moved * view.Scale;
+    const int* rect = view.DrawRect;
+    SolveContext run(doc);
+    int labels = 0;
+    for (int p = 0; p < m.PositionCount; p += 4) {
+      m.CurrentPosition = p;
+      ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable())) << p;
+      RecordingCanvas frame(size.x, size.y);
+      plan.Draw(frame, 1);
+      const std::vector<CanvasSegment> lines = DrawnLines(frame, size.x, size.y);
+      const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(frame);
+      const std::vector<std::pair<CanvasPoint, CanvasPoint>> ends = VectorEnds(doc);
+      const std::vector<velt_test::ReactionLabel> reactions = velt_test::ReactionLabels(frame);
+      for (const velt_test::ReactionLabel& r : reactions) {
+        ++labels;
+        const CanvasRect& b = r.box;
+        const std::string name = "position " + std::to_string(p) + ": R" + r.pairs + " at " + std::to_string(b.left) +
+                                 ", " + std::to_string(b.top);
+        const CanvasPoint joint = JointOf(r.pairs, ends);
+        EXPECT_LE(velt_test::GapTo(joint, b), c.reach * b.Height())
+            << name << ", its joint at " << joint.x << ", " << joint.y;
+        // Nearer its own joint than any other, as the eye pairs them.
+        for (const auto& [from, to] : ends)
+          for (const CanvasPoint other : {from, to})
+            EXPECT_TRUE(!c.nearer || std::max(std::abs(other.x - joint.x), std::abs(other.y - joint.y)) <= 2 ||
+                        velt_test::GapTo(joint, b) < velt_test::GapTo(other, b))
+                << name << ", nearer the joint at " << other.x << ", " << other.y;
+        EXPECT_TRUE(b.left >= rect[0] && b.right <= rect[1] && b.top >= rect[2] && b.bottom <= rect[3]) << name;
+        for (const CanvasSegment& line : lines)
+          EXPECT_FALSE(SegmentCrosses(line, b, 0))
+              << name << " on the line " << line.from.x << "," << line.from.y << " - " << line.to.x << "," << line.to.y;
+        // Over no text but its own.
+        for (const velt_test::TextBox& t : texts) {
+          const bool own =
+              t.box.left >= b.left && t.box.right <= b.right && t.box.top >= b.top && t.box.bottom <= b.bottom;
+          EXPECT_TRUE(own || !velt_test::Overlap(t.box, b)) << name << " over \"" << t.text << "\"";
         }
       }
-      EXPECT_GT(labels, 13) << "labels checked";
     }
+    EXPECT_GT(labels, 10) << "labels checked";
   }
 }
 

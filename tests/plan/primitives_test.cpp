@@ -306,11 +306,12 @@ TEST(DrawLabelWithin, KeepsClearOfTheLabelsPlacedBefore) {
   }
 }
 
-// Labels written beside a point (a pin) stand at it: each box within two of its heights of the
-// point, whole within the rectangle, clear of the lines the layout holds and of one another,
-// however the lines leave room round the point (none, one side only, a corner of the picture);
-// alone and free, a label touches the point's closest neighbourhood. Where every place within
-// reach lies on a line, the label still stands at the point, clear of the other labels.
+// Labels written beside a point (a pin) stand at it: each box within reach of the point, whole
+// within the rectangle, clear of the lines the layout holds and of one another, and nearer its
+// point than another point labelled beside it, however the lines and points leave room round
+// the point (none, one side only, a corner of the picture, another pin close by); alone and
+// free, a label touches the point's closest neighbourhood. Where every place within reach lies
+// on a line, the label still stands at the point, clear of the other labels.
 TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
   struct Case {
     const char* name;
@@ -318,6 +319,7 @@ TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
     std::vector<CanvasSegment> lines;
     int labels;
     bool clearOfLines;
+    std::vector<CanvasPoint> others = {};  // points labelled already
   };
   const CanvasPoint a{200, 150};
   std::vector<CanvasSegment> grid;  // lines 6 px apart over the whole neighbourhood
@@ -338,12 +340,15 @@ TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
       {"the picture's top left corner", {3, 4}, {{{3, 4}, {100, 100}}}, 2, true},
       {"the picture's bottom right corner", {398, 297}, {{{398, 297}, {300, 297}}}, 3, true},
       {"lines everywhere", a, grid, 3, false},
+      {"another pin a label's width to the right, and one below", a, {{{200, 150}, {260, 150}}}, 3, true,
+       {{260, 150}, {200, 190}}},
   };
   const CanvasRect within{0, 0, 400, 300};
   for (const Case& c : cases) {
     RecordingCanvas canvas(400, 300);
     LabelLayout layout;
     layout.TakeLines(c.lines);
+    layout.TakePoints(c.others);
     for (int k = 0; k < c.labels; ++k)
       DrawLabelBeside(
           canvas, c.anchor, within, [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R4-1=50.61"); }, &layout);
@@ -355,6 +360,8 @@ TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
       EXPECT_GT(velt_test::GapTo(c.anchor, b), 0) << c.name << ", label " << i << " covers its point";
       EXPECT_TRUE(b.left >= within.left && b.right <= within.right && b.top >= within.top && b.bottom <= within.bottom)
           << c.name << ", label " << i;
+      for (const CanvasPoint other : c.others)
+        EXPECT_LT(velt_test::GapTo(c.anchor, b), velt_test::GapTo(other, b)) << c.name << ", label " << i;
       for (std::size_t j = 0; j < i; ++j)
         EXPECT_FALSE(velt_test::Overlap(b, boxes[j].box)) << c.name << ", labels " << j << ", " << i;
       for (const CanvasSegment& line : c.lines)
