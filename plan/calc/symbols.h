@@ -68,7 +68,9 @@ class LabelLayout {
   // `gap` pixels at least.
   bool Free(const CanvasRect& box, int gap, bool lines = true) const;
   // Notes points that labels name (DrawLabelBeside): a label beside one keeps nearer its own.
-  void TakePoints(const std::vector<CanvasPoint>& points) { points_.insert(points_.end(), points.begin(), points.end()); }
+  void TakePoints(const std::vector<CanvasPoint>& points) {
+    points_.insert(points_.end(), points.begin(), points.end());
+  }
   // Whether `box` lies nearer `own` than every other point noted (as the larger of the gaps
   // across and down; points within 2 pixels of `own` are the same).
   bool NearerThanOthers(const CanvasRect& box, CanvasPoint own) const;
