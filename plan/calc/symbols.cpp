@@ -272,11 +272,11 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
     return;
   }
   const int w = extent->Width(), h = extent->Height();
-  const int reach = kLabelReachHeights * h, farthest = kLabelFarthestHeights * h;
+  const int farthest = kLabelFarthestHeights * h;
   // The nearest place within the picture clear of the labels and lines and nearer the anchor
   // than any other point a label names; where none is that near, the nearest clear of the labels
-  // and lines; where none is, the nearest clear of the labels within reach; where none is, the
-  // nearest within the picture.
+  // and lines; where none is, the nearest clear of the labels (a label over a line is read, one
+  // over another is not), however far; where none is, the nearest within the picture.
   std::optional<CanvasRect> beside, clear, clearOfLabels, inside;
   for (int d = kGap; d <= farthest && !beside; d += kStep) {
     for (const CanvasPoint p : PlacesAtDistance(anchor, w, h, d, kStep)) {
@@ -289,11 +289,25 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
           beside = box;
           break;
         }
-      } else if (!clearOfLabels && d <= reach && layout->Free(box, 1, false)) {
+      } else if (!clearOfLabels && layout->Free(box, 1, false)) {
         clearOfLabels = box;
       }
     }
   }
+  // A neighbourhood full of labels (as at the picture's edge, where the labels of what lies
+  // beyond it gather): the nearest place clear of them farther off, in steps of half a height,
+  // clear of the lines too where one in the same round is.
+  const int widest = std::max(within.Width(), within.Height()), far = std::max(kStep, h / 2);
+  for (int d = farthest + far; layout && !clear && !clearOfLabels && d <= widest; d += far)
+    for (const CanvasPoint p : PlacesAtDistance(anchor, w, h, d, far)) {
+      const CanvasRect box{p.x, p.y, p.x + w, p.y + h};
+      if (!Inside(box, within) || !layout->Free(box, 1, false)) continue;
+      if (!clearOfLabels) clearOfLabels = box;
+      if (layout->Free(box, 1)) {
+        clear = box;
+        break;
+      }
+    }
   const std::optional<CanvasRect>& found = beside ? beside : clear ? clear : clearOfLabels ? clearOfLabels : inside;
   CanvasRect box = found ? *found
                          : Moved(*extent, ShiftInto(extent->left, extent->right, within.left, within.right),

@@ -105,22 +105,20 @@ std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout = nullptr);
 
-// How far a label written beside a point stands from it, in heights of the label: within reach
-// where a place there is clear, never farther than the farthest.
-constexpr int kLabelReachHeights = 3;
+// How far a label written beside a point may stand from it, in heights of the label.
 constexpr int kLabelFarthestHeights = 5;
 
 // Writes a label with `draw` (which writes it from the point it is handed) beside the point
 // `anchor` it names, a joint, a pin or a centre: its box whole within `within`, at the nearest
 // place round the anchor clear of the labels and lines the layout holds and nearer the anchor than
 // any other point the layout notes, as the larger of the gaps across and down (from 2 pixels on,
-// in steps of 3; at one gap those whose centre lies nearer the anchor first). That place lies
-// within kLabelReachHeights of the label's heights where one does; where the anchor leaves no
-// room so near, as near as one does up to kLabelFarthestHeights. Where none is, the nearest clear
-// of the labels and lines; where none is, the nearest within reach clear of the labels; where
-// none is, the nearest within `within`. Without a layout, the nearest within `within`. On a
-// canvas that only measures it is written below right of the anchor, and a canvas that keeps
-// lines notes the anchor (LinesCanvas::Points). The layout then holds the label and its anchor.
+// in steps of 3, up to kLabelFarthestHeights; at one gap those whose centre lies nearer the anchor
+// first). Where none is, the nearest clear of the labels and lines; where none is, the nearest
+// clear of the labels, farther off where none is that near (in steps of half its height, clear of
+// the lines too where one as near is); where none is, the nearest within `within`. Without a layout, the nearest
+// within `within`. On a canvas that only measures it is written below right of the anchor, and a
+// canvas that keeps lines notes the anchor (LinesCanvas::Points). The layout then holds the label
+// and its anchor.
 void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout);
 

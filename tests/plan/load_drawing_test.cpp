@@ -288,7 +288,7 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   ASSERT_EQ(labels.size(), 2u);
   for (const velt_test::ReactionLabel& label : labels) {
     const CanvasPoint hinge = label.pairs == "2-3" ? view.start : view.end;
-    EXPECT_LE(velt_test::GapTo(hinge, label.box), kLabelReachHeights * label.box.Height()) << label.pairs;
+    EXPECT_LE(velt_test::GapTo(hinge, label.box), velt_test::kNeighbourhoodHeights * label.box.Height()) << label.pairs;
   }
   EXPECT_LT(velt_test::GapTo(view.start, labels[0].box), velt_test::GapTo({160, 300}, labels[0].box));
   // A hinge outside the plan has no label, though its arrow reaches into it.
@@ -438,7 +438,7 @@ TEST(PinForce, LabelsOfThePinAndItsSharesNeverCoverOneAnother) {
     const std::vector<velt_test::ReactionLabel> labels = velt_test::ReactionLabels(canvas);
     EXPECT_EQ(labels.size(), c.shares.size() + 1) << c.name;
     for (const velt_test::ReactionLabel& label : labels)
-      EXPECT_LE(velt_test::GapTo(c.at, label.box), kLabelReachHeights * label.box.Height())
+      EXPECT_LE(velt_test::GapTo(c.at, label.box), velt_test::kNeighbourhoodHeights * label.box.Height())
           << c.name << ": R" << label.pairs << " at " << label.box.left << ", " << label.box.top;
     for (std::size_t a = 0; a < boxes.size(); ++a) {
       EXPECT_GE(boxes[a].left, 0) << c.name;

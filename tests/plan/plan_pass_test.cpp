@@ -454,11 +454,10 @@ CanvasPoint JointOf(const std::string& pairs, const std::vector<std::pair<Canvas
 // six-bar, at the size the window opens with and with the view moved aside by a third of a
 // metre (the mechanism against the picture's right edge), each reaction's label lies whole
 // within the drawing rectangle, on no line of the drawing (vectors, arrows, curves) and over no
-// other text, within reach of its own joint (kLabelReachHeights of its heights) and nearer it than
-// any other joint. Where the six-bar's coupler pin, with the crank's pivot close by, has three
-// labels and three arrows at the picture's edge, or five labels and four arrows with the
-// reactions at both ends, a label finds its clear place farther off, still within
-// kLabelFarthestHeights.
+// other text, in its own joint's neighbourhood and nearer it than any other joint. Where the
+// six-bar's coupler pin, with the crank's pivot close by, has three labels and three arrows at
+// the picture's edge, or five labels and four arrows with the reactions at both ends, a label
+// finds its clear place farther off, still within kLabelFarthestHeights.
 TEST(LoadsPlanPass, ReactionLabelsStandAtTheirPins) {
   struct Case {
     const char* name;
@@ -471,12 +470,12 @@ TEST(LoadsPlanPass, ReactionLabelsStandAtTheirPins) {
   const auto stephenson = [](ModelDocument& d, std::string* e) {
     return velt_test::MakeStephensonSixBar(d, velt_test::StephensonListing::FromThePivot, e);
   };
-  const int reach = kLabelReachHeights, farthest = kLabelFarthestHeights;
-  const Case cases[] = {{"four-bar, starts", nullptr, 0, 0, reach, true},
-                        {"four-bar, starts, the view moved", nullptr, 0, -0.33, reach, true},
-                        {"four-bar, both ends", nullptr, 2, 0, reach, true},
-                        {"four-bar, both ends, the view moved", nullptr, 2, -0.33, reach, true},
-                        {"Stephenson six-bar, starts", stephenson, 0, 0, reach, true},
+  const int near = velt_test::kNeighbourhoodHeights, farthest = kLabelFarthestHeights;
+  const Case cases[] = {{"four-bar, starts", nullptr, 0, 0, near, true},
+                        {"four-bar, starts, the view moved", nullptr, 0, -0.33, near, true},
+                        {"four-bar, both ends", nullptr, 2, 0, near, true},
+                        {"four-bar, both ends, the view moved", nullptr, 2, -0.33, near, true},
+                        {"Stephenson six-bar, starts", stephenson, 0, 0, near, true},
                         {"Stephenson six-bar, starts, the view moved", stephenson, 0, -0.33, farthest, false},
                         {"Stephenson six-bar, both ends", stephenson, 2, 0, farthest, false},
                         {"Stephenson six-bar, both ends, the view moved", stephenson, 2, -0.33, farthest, false}};

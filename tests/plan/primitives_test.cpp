@@ -306,11 +306,11 @@ TEST(DrawLabelWithin, KeepsClearOfTheLabelsPlacedBefore) {
   }
 }
 
-// Labels written beside a point (a pin) stand at it: each box within reach of the point, whole
+// Labels written beside a point (a pin) stand at it: each box in the point's neighbourhood, whole
 // within the rectangle, clear of the lines the layout holds and of one another, and nearer its
 // point than another point labelled beside it, however the lines and points leave room round
 // the point (none, one side only, a corner of the picture, another pin close by); alone and
-// free, a label touches the point's closest neighbourhood. Where every place within reach lies
+// free, a label touches the point's closest neighbourhood. Where every place near it lies
 // on a line, the label still stands at the point, clear of the other labels.
 TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
   struct Case {
@@ -340,7 +340,11 @@ TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
       {"the picture's top left corner", {3, 4}, {{{3, 4}, {100, 100}}}, 2, true},
       {"the picture's bottom right corner", {398, 297}, {{{398, 297}, {300, 297}}}, 3, true},
       {"lines everywhere", a, grid, 3, false},
-      {"another pin a label's width to the right, and one below", a, {{{200, 150}, {260, 150}}}, 3, true,
+      {"another pin a label's width to the right, and one below",
+       a,
+       {{{200, 150}, {260, 150}}},
+       3,
+       true,
        {{260, 150}, {200, 190}}},
   };
   const CanvasRect within{0, 0, 400, 300};
@@ -356,7 +360,8 @@ TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
     ASSERT_EQ(boxes.size(), static_cast<std::size_t>(c.labels)) << c.name;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       const CanvasRect& b = boxes[i].box;
-      EXPECT_LE(velt_test::GapTo(c.anchor, b), kLabelReachHeights * b.Height()) << c.name << ", label " << i;
+      EXPECT_LE(velt_test::GapTo(c.anchor, b), velt_test::kNeighbourhoodHeights * b.Height())
+          << c.name << ", label " << i;
       EXPECT_GT(velt_test::GapTo(c.anchor, b), 0) << c.name << ", label " << i << " covers its point";
       EXPECT_TRUE(b.left >= within.left && b.right <= within.right && b.top >= within.top && b.bottom <= within.bottom)
           << c.name << ", label " << i;
@@ -374,6 +379,24 @@ TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
     }
     EXPECT_EQ(layout.Taken().size(), static_cast<std::size_t>(c.labels)) << c.name;
   }
+}
+
+// A point whose neighbourhood labels fill (as at the picture's edge, where the labels of what
+// lies beyond it gather): its label goes to the nearest place clear of them farther off, never
+// over one of them.
+TEST(DrawLabelBeside, GoesFartherThanOverAnotherLabel) {
+  RecordingCanvas canvas(800, 600);
+  LabelLayout layout;
+  layout.Take({300, 200, 700, 500});  // the point's whole neighbourhood and more
+  DrawLabelBeside(
+      canvas, {500, 350}, {0, 0, 800, 600}, [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R4-1=50.61"); },
+      &layout);
+  const std::vector<velt_test::TextBox> boxes = velt_test::TextBoxes(canvas);
+  ASSERT_EQ(boxes.size(), 1u);
+  const CanvasRect& b = boxes[0].box;
+  EXPECT_FALSE(velt_test::Overlap(b, {300, 200, 700, 500})) << b.left << ", " << b.top;
+  EXPECT_TRUE(b.left >= 0 && b.right <= 800 && b.top >= 0 && b.bottom <= 600);
+  EXPECT_LE(velt_test::GapTo({500, 350}, b), 150 + 2 * b.Height()) << "not the nearest such place";
 }
 
 // On a canvas that only measures (the fit of the view) the label is written below right of its

@@ -47,6 +47,10 @@ inline std::vector<TextBox> TextBoxes(RecordingCanvas& c) {
   return boxes;
 }
 
+// How near its point a label written beside it stands where the drawing leaves it room, in
+// heights of the label: the point's neighbourhood the drawings' tests hold it to.
+constexpr int kNeighbourhoodHeights = 3;
+
 // Whether two boxes share any area.
 inline bool Overlap(const CanvasRect& a, const CanvasRect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
