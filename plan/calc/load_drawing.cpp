@@ -39,6 +39,47 @@ bool Within(CanvasPoint p, const CanvasRect& r) {
   return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
+// The label of a reaction named by its pairs ("R4-3", or "R4-3+R8-5" for a pin) with its value
+// after them, or, wrapped, below them.
+void DrawReactionLabel(Canvas& canvas, CanvasPoint at, const std::vector<std::string>& pairs, const std::string& prefix,
+                       double newtons, const LoadStyle& style, bool wrapped) {
+  int ex = at.x, ey = at.y;
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    if (k > 0) {
+      const CanvasPoint end = DrawDesignation(canvas, {ex, ey}, {"+", false, "", "", style.labelSize, style.subSize});
+      ex = end.x, ey = end.y;
+    }
+    SymbolDrawing s;
+    s.mainSize = style.labelSize;
+    s.subSize = s.superSize = style.subSize;
+    s.mainBold = s.mainItalic = true;
+    s.main = "R";
+    s.sub = pairs[k];
+    s.x = ex, s.y = ey, s.canvas = &canvas, s.endX = &ex, s.endY = &ey;
+    DrawSymbol(s);
+  }
+  if (wrapped) {
+    // Below the names and their subscripts, as the subscript lies under the main text.
+    const int kept = canvas.FontSize();
+    canvas.SetFontSize(style.labelSize);
+    const int mainHeight = canvas.TextHeight("R");
+    canvas.SetFontSize(style.subSize);
+    const int subBottom = style.labelSize - style.subSize / 3 + canvas.TextHeight(pairs.empty() ? "1" : pairs[0]);
+    canvas.SetFontSize(kept);
+    ex = at.x, ey = at.y + std::max(mainHeight, subBottom);
+  }
+  ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, newtons, style.labelSize);
+}
+
+// A reaction's label beside its pin `at`, on one line or, where that has no room, wrapped.
+void PlaceReactionLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within, const std::vector<std::string>& pairs,
+                        const std::string& prefix, double newtons, const LoadStyle& style, LabelLayout* layout) {
+  DrawLabelBeside(canvas, at, within,
+                  {[&](Canvas& c, CanvasPoint p) { DrawReactionLabel(c, p, pairs, prefix, newtons, style, false); },
+                   [&](Canvas& c, CanvasPoint p) { DrawReactionLabel(c, p, pairs, prefix, newtons, style, true); }},
+                  layout);
+}
+
 void Cross(Canvas& canvas, int x, int y, int half, const int clip[4]) {
   DrawClippedLine(1, x - half, y, x + half, y, clip, canvas);
   DrawClippedLine(1, x, y - half, x, y + half, clip, canvas);
@@ -229,17 +270,19 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
         label.sub = pair;
       }
     }
-    const auto write = [&](Canvas& c, CanvasPoint at) {
-      SymbolDrawing s = label;
-      int ex = 0, ey = 0;
-      s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
-      DrawSymbol(s);
-      ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
-    };
     if (atTip)
-      DrawLabelWithin(canvas, {qix + 4, qiy + 4}, within, write, style.labels);
+      DrawLabelWithin(
+          canvas, {qix + 4, qiy + 4}, within,
+          [&](Canvas& c, CanvasPoint at) {
+            SymbolDrawing s = label;
+            int ex = 0, ey = 0;
+            s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
+            DrawSymbol(s);
+            ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
+          },
+          style.labels);
     else
-      DrawLabelBeside(canvas, hinge, within, write, style.labels);
+      PlaceReactionLabel(canvas, hinge, within, {label.sub}, prefix, mag, style, style.labels);
     hodograph = {qix, qiy};
   }
 }
@@ -282,31 +325,6 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
       style.labels);
 }
 
-namespace {
-
-// The label of a reaction named by its pairs ("R4-3", or "R4-3+R8-5" for a pin) with its value.
-void DrawPinLabel(Canvas& canvas, CanvasPoint at, const std::vector<std::string>& pairs, const std::string& prefix,
-                  double newtons, const LoadStyle& style) {
-  int ex = at.x, ey = at.y;
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    if (k > 0) {
-      const CanvasPoint end = DrawDesignation(canvas, {ex, ey}, {"+", false, "", "", style.labelSize, style.subSize});
-      ex = end.x, ey = end.y;
-    }
-    SymbolDrawing s;
-    s.mainSize = style.labelSize;
-    s.subSize = s.superSize = style.subSize;
-    s.mainBold = s.mainItalic = true;
-    s.main = "R";
-    s.sub = pairs[k];
-    s.x = ex, s.y = ey, s.canvas = &canvas, s.endX = &ex, s.endY = &ey;
-    DrawSymbol(s);
-  }
-  ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, newtons, style.labelSize);
-}
-
-}  // namespace
-
 void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   const PLAN_POL& plan = style.plan;
   int clip[4];
@@ -326,9 +344,7 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   LabelLayout own;
   LabelLayout* layout = style.labels ? style.labels : &own;
   auto place = [&](const std::vector<std::string>& pairs, double newtons) {
-    DrawLabelBeside(
-        canvas, pin.at, within,
-        [&](Canvas& c, CanvasPoint at) { DrawPinLabel(c, at, pairs, pin.prefix, newtons, style); }, layout);
+    PlaceReactionLabel(canvas, pin.at, within, pairs, pin.prefix, newtons, style, layout);
   };
   if (shares) place(pin.pairs, pin.mag);
   for (const PinArrow& share : pin.arrows) place({share.pair}, share.mag);

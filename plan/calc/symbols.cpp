@@ -260,18 +260,20 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
   if (layout) layout->Take(Moved(own, shift.x, shift.y));
 }
 
-void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
-                     const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
+namespace {
+
+// Where a label of the extent `box` goes beside `anchor` (DrawLabelBeside), and how well: 0 clear
+// of the labels and lines and nearer the anchor than other points, 1 clear, 2 clear of the
+// labels, 3 within the picture, 4 moved within it from its own place.
+struct BesidePlace {
+  CanvasRect box;
+  int rank = 4;
+};
+
+BesidePlace PlaceBeside(CanvasPoint anchor, const CanvasRect& extent, const CanvasRect& within,
+                        const LabelLayout* layout) {
   constexpr int kGap = 2, kStep = 3;
-  const CanvasPoint own{anchor.x + kGap, anchor.y + kGap};
-  if (auto* lines = dynamic_cast<LinesCanvas*>(&canvas)) lines->AddPoint(anchor);
-  if (WriteMeasuredLabel(canvas, own, draw)) return;
-  const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { draw(on, own); });
-  if (!extent) {
-    draw(canvas, own);
-    return;
-  }
-  const int w = extent->Width(), h = extent->Height();
+  const int w = extent.Width(), h = extent.Height();
   const int farthest = kLabelFarthestHeights * h;
   // The nearest place within the picture clear of the labels and lines and nearer the anchor
   // than any other point a label names; where none is that near, the nearest clear of the labels
@@ -308,15 +310,48 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
         break;
       }
     }
-  const std::optional<CanvasRect>& found = beside ? beside : clear ? clear : clearOfLabels ? clearOfLabels : inside;
-  CanvasRect box = found ? *found
-                         : Moved(*extent, ShiftInto(extent->left, extent->right, within.left, within.right),
-                                 ShiftInto(extent->top, extent->bottom, within.top, within.bottom));
-  draw(canvas, {own.x + box.left - extent->left, own.y + box.top - extent->top});
+  if (beside) return {*beside, 0};
+  if (clear) return {*clear, 1};
+  if (clearOfLabels) return {*clearOfLabels, 2};
+  if (inside) return {*inside, 3};
+  return {Moved(extent, ShiftInto(extent.left, extent.right, within.left, within.right),
+                ShiftInto(extent.top, extent.bottom, within.top, within.bottom)),
+          4};
+}
+
+}  // namespace
+
+void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
+                     const std::vector<std::function<void(Canvas&, CanvasPoint)>>& forms, LabelLayout* layout) {
+  if (forms.empty()) return;
+  const CanvasPoint own{anchor.x + 2, anchor.y + 2};
+  if (auto* lines = dynamic_cast<LinesCanvas*>(&canvas)) lines->AddPoint(anchor);
+  if (WriteMeasuredLabel(canvas, own, forms.front())) return;
+  // The first form with a place beside the anchor; where none has one, the best placed.
+  std::size_t best = 0;
+  BesidePlace place;
+  std::optional<CanvasRect> extent;
+  for (std::size_t k = 0; k < forms.size() && place.rank > 0; ++k) {
+    const std::optional<CanvasRect> e = DrawingExtent(canvas, [&](Canvas& on) { forms[k](on, own); });
+    if (!e) continue;
+    const BesidePlace p = PlaceBeside(anchor, *e, within, layout);
+    if (extent && p.rank >= place.rank) continue;
+    best = k, place = p, extent = e;
+  }
+  if (!extent) {
+    forms.front()(canvas, own);
+    return;
+  }
+  forms[best](canvas, {own.x + place.box.left - extent->left, own.y + place.box.top - extent->top});
   if (layout) {
-    layout->Take(box);
+    layout->Take(place.box);
     layout->TakePoints({anchor});
   }
+}
+
+void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
+                     const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
+  DrawLabelBeside(canvas, anchor, within, std::vector<std::function<void(Canvas&, CanvasPoint)>>{draw}, layout);
 }
 
 void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,

@@ -121,6 +121,12 @@ constexpr int kLabelFarthestHeights = 5;
 // and its anchor.
 void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout);
+// A label that may be written in several forms, the first the one to read (on one line), the
+// others ever more compact (wrapped): the first form that has a place clear of the labels and
+// lines and nearer the anchor than other points goes there; where none has, the form placed best
+// as above (the earlier where two are placed alike).
+void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
+                     const std::vector<std::function<void(Canvas&, CanvasPoint)>>& forms, LabelLayout* layout);
 
 // A label of a plan that may lay out its labels: with a layout as DrawLabelWithin writes it,
 // without one at its own place.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -397,6 +398,36 @@ TEST(DrawLabelBeside, GoesFartherThanOverAnotherLabel) {
   EXPECT_FALSE(velt_test::Overlap(b, {300, 200, 700, 500})) << b.left << ", " << b.top;
   EXPECT_TRUE(b.left >= 0 && b.right <= 800 && b.top >= 0 && b.bottom <= 600);
   EXPECT_LE(velt_test::GapTo({500, 350}, b), 150 + 2 * b.Height()) << "not the nearest such place";
+}
+
+// A label with a wrapped form: where the one line finds no clear place beside its point (a fan
+// of lines on one side, the picture's edge near on the other), the wrapped form stands there;
+// where the line has room, the line.
+TEST(DrawLabelBeside, WrapsWhereTheLineHasNoRoom) {
+  const std::vector<std::function<void(Canvas&, CanvasPoint)>> forms = {
+      [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R1-2=26.46"); },
+      [](Canvas& to, CanvasPoint at) {
+        to.TextOut(at.x, at.y, "R1-2");
+        to.TextOut(at.x, at.y + 13, "=26.46");
+      }};
+  const CanvasPoint pin{50, 150};
+  std::vector<CanvasSegment> fan{{{50, 0}, {50, 300}}};  // and a line every 6 degrees to the right
+  for (int k = -14; k <= 14; ++k)
+    fan.push_back({pin, {ToPixel(50 + 400 * std::cos(k * kPi / 30)), ToPixel(150 - 400 * std::sin(k * kPi / 30))}});
+  for (const bool crowded : {true, false}) {
+    RecordingCanvas canvas(400, 300);
+    LabelLayout layout;
+    if (crowded) layout.TakeLines(fan);
+    DrawLabelBeside(canvas, pin, {0, 0, 400, 300}, forms, &layout);
+    const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(canvas);
+    ASSERT_EQ(texts.size(), crowded ? 2u : 1u) << crowded;
+    CanvasRect box = texts[0].box;
+    for (const velt_test::TextBox& t : texts)
+      box = {std::min(box.left, t.box.left), std::min(box.top, t.box.top), std::max(box.right, t.box.right),
+             std::max(box.bottom, t.box.bottom)};
+    EXPECT_LE(velt_test::GapTo(pin, box), velt_test::kNeighbourhoodHeights * box.Height()) << crowded;
+    for (const CanvasSegment& line : layout.Lines()) EXPECT_FALSE(SegmentCrosses(line, box, 0)) << crowded;
+  }
 }
 
 // On a canvas that only measures (the fit of the view) the label is written below right of its
