@@ -255,6 +255,21 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
       }
       if (found) break;
     }
+    // Labels all round its place (as at the picture's edge, where the labels of what lies beyond
+    // it gather): the nearest place clear of them farther off rather than over one of them.
+    if (!found && !layout->Free(Moved(own, shift.x, shift.y), 1, false)) {
+      const int h = own.Height(), w = own.Width(), far = std::max(3, h / 2);
+      const CanvasPoint centre{own.left + shift.x + w / 2, own.top + shift.y + h / 2};
+      const int widest = std::max(within.Width(), within.Height());
+      for (int d = 4 * h; d <= widest && !found; d += far)
+        for (const CanvasPoint p : PlacesAtDistance(centre, w, h, d, far)) {
+          const CanvasRect box{p.x, p.y, p.x + w, p.y + h};
+          if (!Inside(box, within) || !layout->Free(box, 1, false)) continue;
+          shift = {box.left - own.left, box.top - own.top};
+          found = true;
+          break;
+        }
+    }
   }
   draw(canvas, {at.x + shift.x, at.y + shift.y});
   if (layout) layout->Take(Moved(own, shift.x, shift.y));

@@ -100,8 +100,9 @@ std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void
 // (a drawing measured for the fit of its view) every label is written at its own place. With a layout, a label that
 // would cover one placed before or a line the layout holds goes to the nearest place round `at` clear of both (steps
 // of half its height up or down, of a quarter of its width aside, up to four heights and a width), still within
-// `within`; where none is, to the nearest clear of the labels; where none is free it stays at its own place. The
-// layout then holds it too.
+// `within`; where none is, to the nearest clear of the labels; where none is there, to the nearest clear of the
+// labels farther off (in steps of half its height); where none is free it stays at its own place. The layout then
+// holds it too.
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout = nullptr);
 
