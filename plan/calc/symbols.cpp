@@ -121,8 +121,8 @@ std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void
 
 namespace {
 
-// The cells of the lines a label keeps clear of: squares of 32 pixels; a line whose extent covers
-// more than 64 of them is tested against every label.
+// The cells of the lines and labels a label keeps clear of: squares of 32 pixels; a line or label
+// whose extent covers more than 64 of them is tested against every label.
 constexpr int kLineCell = 32;
 constexpr long long kMaxLineCells = 64;
 int CellOf(int pixel) { return pixel >= 0 ? pixel / kLineCell : -((-pixel + kLineCell - 1) / kLineCell); }
@@ -130,10 +130,32 @@ long long CellKey(int cx, int cy) { return (static_cast<long long>(cx) << 32) ^ 
 
 }  // namespace
 
+void LabelLayout::Take(const CanvasRect& box) {
+  const int k = static_cast<int>(taken_.size());
+  taken_.push_back(box);
+  const int x0 = CellOf(box.left), x1 = CellOf(box.right), y0 = CellOf(box.top), y1 = CellOf(box.bottom);
+  if (1LL * (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxLineCells) {
+    wideBoxes_.push_back(k);
+    return;
+  }
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) boxCells_[CellKey(cx, cy)].push_back(k);
+}
+
 bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
-  for (const CanvasRect& t : taken_)
-    if (box.left < t.right + gap && t.left < box.right + gap && box.top < t.bottom + gap && t.top < box.bottom + gap)
-      return false;
+  const auto covers = [&](int k) {
+    const CanvasRect& t = taken_[static_cast<std::size_t>(k)];
+    return box.left < t.right + gap && t.left < box.right + gap && box.top < t.bottom + gap && t.top < box.bottom + gap;
+  };
+  for (const int k : wideBoxes_)
+    if (covers(k)) return false;
+  for (int cy = CellOf(box.top - gap); cy <= CellOf(box.bottom + gap); ++cy)
+    for (int cx = CellOf(box.left - gap); cx <= CellOf(box.right + gap); ++cx) {
+      const auto cell = boxCells_.find(CellKey(cx, cy));
+      if (cell == boxCells_.end()) continue;
+      for (const int k : cell->second)
+        if (covers(k)) return false;
+    }
   if (!lines) return true;
   for (const int k : longLines_)
     if (SegmentCrosses(lines_[k], box, gap)) return false;
@@ -198,28 +220,46 @@ bool Inside(const CanvasRect& box, const CanvasRect& within) {
   return box.left >= within.left && box.right <= within.right && box.top >= within.top && box.bottom <= within.bottom;
 }
 
-// The places of a box of width w and height h whose distance from `anchor` is d, as the larger
-// of the gaps across and down between the anchor and the box: the top-left corners round the
-// anchor in steps of `step` pixels, those whose centre lies nearer the anchor first (below
-// before above, right before left where they lie as near).
-std::vector<CanvasPoint> PlacesAtDistance(CanvasPoint anchor, int w, int h, int d, int step) {
-  std::vector<CanvasPoint> places;
+// A place of a box beside a point, and the centre's squared distance from the point, doubled.
+struct Place {
+  long long far = -1;  // none
+  CanvasPoint at;
+};
+
+// Whether place `a` comes before `b`: its centre nearer the point, or as near and lower, or as
+// near and as low and more to the right; any place before none.
+bool Before(const Place& a, const Place& b) {
+  if (b.far < 0) return true;
+  if (a.far != b.far) return a.far < b.far;
+  if (a.at.y != b.at.y) return a.at.y > b.at.y;
+  return a.at.x > b.at.x;
+}
+
+// Visits the places of a box of width w and height h whose distance from `anchor` is d, as the
+// larger of the gaps across and down between the anchor and the box: the top-left corners round
+// the anchor in steps of `step` pixels, in no order, each with its centre's distance (Place).
+template <class Visit>
+void VisitPlacesAtDistance(CanvasPoint anchor, int w, int h, int d, int step, Visit&& visit) {
+  const auto at = [&](int x, int y) {
+    const long long cx = 2LL * x + w - 2LL * anchor.x, cy = 2LL * y + h - 2LL * anchor.y;
+    visit(Place{cx * cx + cy * cy, {x, y}});
+  };
   const int x0 = anchor.x - w - d, x1 = anchor.x + d;  // left edges of the boxes beside the anchor
   const int y0 = anchor.y - h - d, y1 = anchor.y + d;  // top edges
-  for (int y = y0; y <= y1; y += step) places.push_back({x1, y}), places.push_back({x0, y});
-  if ((y1 - y0) % step != 0) places.push_back({x1, y1}), places.push_back({x0, y1});
-  for (int x = x0 + step; x < x1; x += step) places.push_back({x, y1}), places.push_back({x, y0});
-  const auto far = [&](CanvasPoint p) {
-    const long long cx = 2LL * p.x + w - 2LL * anchor.x, cy = 2LL * p.y + h - 2LL * anchor.y;
-    return cx * cx + cy * cy;
-  };
-  std::stable_sort(places.begin(), places.end(), [&](CanvasPoint a, CanvasPoint b) {
-    const long long fa = far(a), fb = far(b);
-    if (fa != fb) return fa < fb;
-    if (a.y != b.y) return a.y > b.y;
-    return a.x > b.x;
+  for (int y = y0; y <= y1; y += step) at(x1, y), at(x0, y);
+  if ((y1 - y0) % step != 0) at(x1, y1), at(x0, y1);
+  for (int x = x0 + step; x < x1; x += step) at(x, y1), at(x, y0);
+}
+
+// The first place (Before) at distance d from `anchor` that `accept` takes; none when it takes
+// none. Places after the best found so far are not offered.
+template <class Accept>
+Place FirstPlaceAtDistance(CanvasPoint anchor, int w, int h, int d, int step, Accept&& accept) {
+  Place best;
+  VisitPlacesAtDistance(anchor, w, h, d, step, [&](const Place& p) {
+    if (Before(p, best) && accept(p.at)) best = p;
   });
-  return places;
+  return best;
 }
 
 }  // namespace
@@ -261,14 +301,15 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
       const int h = own.Height(), w = own.Width(), far = std::max(3, h / 2);
       const CanvasPoint centre{own.left + shift.x + w / 2, own.top + shift.y + h / 2};
       const int widest = std::max(within.Width(), within.Height());
-      for (int d = 4 * h; d <= widest && !found; d += far)
-        for (const CanvasPoint p : PlacesAtDistance(centre, w, h, d, far)) {
-          const CanvasRect box{p.x, p.y, p.x + w, p.y + h};
-          if (!Inside(box, within) || !layout->Free(box, 1, false)) continue;
-          shift = {box.left - own.left, box.top - own.top};
-          found = true;
-          break;
-        }
+      for (int d = 4 * h; d <= widest && !found; d += far) {
+        const Place p = FirstPlaceAtDistance(centre, w, h, d, far, [&](CanvasPoint q) {
+          const CanvasRect box{q.x, q.y, q.x + w, q.y + h};
+          return Inside(box, within) && layout->Free(box, 1, false);
+        });
+        if (p.far < 0) continue;
+        shift = {p.at.x - own.left, p.at.y - own.top};
+        found = true;
+      }
     }
   }
   draw(canvas, {at.x + shift.x, at.y + shift.y});
@@ -295,36 +336,43 @@ BesidePlace PlaceBeside(CanvasPoint anchor, const CanvasRect& extent, const Canv
   // and lines; where none is, the nearest clear of the labels (a label over a line is read, one
   // over another is not), however far; where none is, the nearest within the picture.
   std::optional<CanvasRect> beside, clear, clearOfLabels, inside;
+  const auto boxAt = [&](CanvasPoint p) { return CanvasRect{p.x, p.y, p.x + w, p.y + h}; };
   for (int d = kGap; d <= farthest && !beside; d += kStep) {
-    for (const CanvasPoint p : PlacesAtDistance(anchor, w, h, d, kStep)) {
-      const CanvasRect box{p.x, p.y, p.x + w, p.y + h};
-      if (!Inside(box, within)) continue;
-      if (!inside) inside = box;
+    // The first place of this round of each kind not found in a nearer round.
+    Place ringBeside, ringClear, ringLabels, ringInside;
+    VisitPlacesAtDistance(anchor, w, h, d, kStep, [&](const Place& p) {
+      const CanvasRect box = boxAt(p.at);
+      if (!Inside(box, within)) return;
+      if (!inside && Before(p, ringInside)) ringInside = p;
+      const bool wantClear = !clear && Before(p, ringClear), wantBeside = Before(p, ringBeside);
+      const bool wantLabels = !clearOfLabels && Before(p, ringLabels);
+      if (!wantClear && !wantBeside && !wantLabels) return;
       if (!layout || layout->Free(box, 1)) {
-        if (!clear) clear = box;
-        if (!layout || layout->NearerThanOthers(box, anchor)) {
-          beside = box;
-          break;
-        }
-      } else if (!clearOfLabels && layout->Free(box, 1, false)) {
-        clearOfLabels = box;
+        if (wantClear) ringClear = p;
+        if (wantBeside && (!layout || layout->NearerThanOthers(box, anchor))) ringBeside = p;
+      } else if (wantLabels && layout->Free(box, 1, false)) {
+        ringLabels = p;
       }
-    }
+    });
+    if (ringBeside.far >= 0) beside = boxAt(ringBeside.at);
+    if (!clear && ringClear.far >= 0) clear = boxAt(ringClear.at);
+    if (!clearOfLabels && ringLabels.far >= 0) clearOfLabels = boxAt(ringLabels.at);
+    if (!inside && ringInside.far >= 0) inside = boxAt(ringInside.at);
   }
   // A neighbourhood full of labels (as at the picture's edge, where the labels of what lies
   // beyond it gather): the nearest place clear of them farther off, in steps of half a height,
   // clear of the lines too where one in the same round is.
   const int widest = std::max(within.Width(), within.Height()), far = std::max(kStep, h / 2);
-  for (int d = farthest + far; layout && !clear && !clearOfLabels && d <= widest; d += far)
-    for (const CanvasPoint p : PlacesAtDistance(anchor, w, h, d, far)) {
-      const CanvasRect box{p.x, p.y, p.x + w, p.y + h};
-      if (!Inside(box, within) || !layout->Free(box, 1, false)) continue;
-      if (!clearOfLabels) clearOfLabels = box;
-      if (layout->Free(box, 1)) {
-        clear = box;
-        break;
-      }
-    }
+  for (int d = farthest + far; layout && !clear && !clearOfLabels && d <= widest; d += far) {
+    const auto free = [&](CanvasPoint q, bool lines) {
+      return Inside(boxAt(q), within) && layout->Free(boxAt(q), 1, lines);
+    };
+    const Place labels = FirstPlaceAtDistance(anchor, w, h, d, far, [&](CanvasPoint q) { return free(q, false); });
+    if (labels.far < 0) continue;
+    clearOfLabels = boxAt(labels.at);
+    const Place both = FirstPlaceAtDistance(anchor, w, h, d, far, [&](CanvasPoint q) { return free(q, true); });
+    if (both.far >= 0) clear = boxAt(both.at);
+  }
   if (beside) return {*beside, 0};
   if (clear) return {*clear, 1};
   if (clearOfLabels) return {*clearOfLabels, 2};

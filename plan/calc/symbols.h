@@ -59,9 +59,12 @@ CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& t
 // clear of those placed before it (DrawLabelWithin). A drawing starts it afresh.
 class LabelLayout {
  public:
-  void Clear() { taken_.clear(), lines_.clear(), cells_.clear(), longLines_.clear(), points_.clear(); }
+  void Clear() {
+    taken_.clear(), boxCells_.clear(), wideBoxes_.clear();
+    lines_.clear(), cells_.clear(), longLines_.clear(), points_.clear();
+  }
   // Notes the box a label covers.
-  void Take(const CanvasRect& box) { taken_.push_back(box); }
+  void Take(const CanvasRect& box);
   // Notes the lines of the drawing, which the labels keep clear of too.
   void TakeLines(const std::vector<CanvasSegment>& lines);
   // Whether `box` keeps clear of every box taken and, unless told otherwise, of every line, by
@@ -79,6 +82,10 @@ class LabelLayout {
 
  private:
   std::vector<CanvasRect> taken_;
+  // The boxes by the cells they cover, as the lines (a box is tested against those of the cells
+  // it covers), and those that cover too many cells for that.
+  std::unordered_map<long long, std::vector<int>> boxCells_;
+  std::vector<int> wideBoxes_;
   std::vector<CanvasSegment> lines_;
   // The lines by the square cells of the picture their extents cover (a label is tested against
   // the lines of the cells it covers), and those that cover too many cells for that.
