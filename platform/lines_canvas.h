@@ -3,7 +3,8 @@
 // of rectangles, ellipses and polygons, arcs as short chords along their sweep. Texts and lines
 // drawn in the background colour count for nothing, and so does what is drawn while it is told
 // that a label is being written. A plan draws a position on it first so that its labels can keep
-// clear of every line of the drawing, those drawn after them too.
+// clear of every line of the drawing, those drawn after them too, and a label beside a point
+// nearer its own point than any other that a label names.
 #include <vector>
 
 #include "platform/bounds_canvas.h"
@@ -20,6 +21,9 @@ class LinesCanvas : public BoundsCanvas {
   const std::vector<CanvasSegment>& Segments() const { return segments_; }
   // While a label is written its lines are no lines of the drawing.
   void SetWritingLabel(bool on) { writingLabel_ = on; }
+  // The points that labels written beside them name (a pin, a centre), noted as they are written.
+  void AddPoint(CanvasPoint p) { points_.push_back(p); }
+  const std::vector<CanvasPoint>& Points() const { return points_; }
 
   void LineTo(int x, int y) override;
   void Rectangle(int x1, int y1, int x2, int y2) override;
@@ -36,6 +40,7 @@ class LinesCanvas : public BoundsCanvas {
   Color background_;
   bool writingLabel_ = false;
   std::vector<CanvasSegment> segments_;
+  std::vector<CanvasPoint> points_;
 };
 
 // Whether the segment passes through the rectangle grown by `gap` pixels on every side.

@@ -56,7 +56,7 @@ struct PinsOnPlan {
   // Takes the arrow of hinge h of vector v (whose neighbour there is `neighbour`) when it is a
   // share of a pin or starts at a pin's point: its label goes with the pin's, named as the
   // reaction tables name it (a vector of two contours has its arrow drawn twice; it counts once).
-  bool Take(const Vector* table, int v, int h, int neighbour, CanvasPoint from, CanvasPoint tip, bool cut) {
+  bool Take(const Vector* table, int v, int h, int neighbour, CanvasPoint from) {
     for (std::size_t k = 0; k < pins.size(); ++k) {
       const auto share = std::find_if(pins[k].shares.begin(), pins[k].shares.end(),
                                       [&](const PinShare& s) { return s.vector == v && s.hinge == h; });
@@ -66,7 +66,7 @@ struct PinsOnPlan {
       const bool isShare = share != pins[k].shares.end();
       const std::string pair = ReactionSubscript(v, isShare ? share->neighbour : neighbour);
       if (std::none_of(mark.arrows.begin(), mark.arrows.end(), [&](const PinArrow& d) { return d.pair == pair; }))
-        mark.arrows.push_back({pair, table[v].LoadMag[h], tip, cut, isShare});
+        mark.arrows.push_back({pair, table[v].LoadMag[h], isShare});
       return true;
     }
     return false;
@@ -111,8 +111,8 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     // no hodograph of one vector is drawn.
     if (c.planMode == kPlanWithLoads || (c.planMode == kPlanLoadsInMotion && view.hodographVector == 0)) {
       pins->Find(c);
-      view.leaveLabelToPin = [&c, p = pins.get()](int h, CanvasPoint from, CanvasPoint tip, bool cut) {
-        return p->Take(c.sources.vectors, c.vector, h, h == 0 ? c.previousVector : c.nextVector, from, tip, cut);
+      view.leaveLabelToPin = [&c, p = pins.get()](int h, CanvasPoint from) {
+        return p->Take(c.sources.vectors, c.vector, h, h == 0 ? c.previousVector : c.nextVector, from);
       };
     }
     DrawReactionArrows(c.sources.vectors[c.vector], view,

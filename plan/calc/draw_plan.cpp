@@ -835,6 +835,7 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
   state.Labels.Clear();
   for (const CanvasRect& box : state.LabelsKeepClear) state.Labels.Take(box);
   state.Labels.TakeLines(state.LinesKeepClear);
+  state.Labels.TakePoints(state.LabelledPoints);
   ClearLayers(p);
   SetSchemeColors(p);
   DrawUserPoints(p);
@@ -843,14 +844,16 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
   const int contours = ClampCount(model.ContourCount, kModelContourCount);
   for (int j = 0; j < contours; ++j) DrawPlanContour(p, j);
 
-  if (drawing.planMode > 1 && settings.ShowReactions != 0 && sources.drawers.drawPins) {
-    PlanElementContext ctx = p.Context(0, 0, 0, 0);
-    sources.drawers.drawPins(ctx);
-  }
-
+  // The common centre before the pins: its labels keep to their places, where the pins' labels
+  // may stand farther from their pin when the pin leaves them no room.
   if (drawing.planMode > 1 && settings.ShowGravity != 0 && sources.drawers.drawMassCentre) {
     PlanElementContext ctx = p.Context(0, 0, 0, 0);
     sources.drawers.drawMassCentre(ctx);
+  }
+
+  if (drawing.planMode > 1 && settings.ShowReactions != 0 && sources.drawers.drawPins) {
+    PlanElementContext ctx = p.Context(0, 0, 0, 0);
+    sources.drawers.drawPins(ctx);
   }
   canvas.SetPenColor(state.PlanPenColour);
   canvas.SetFontColor(state.PlanPenColour);

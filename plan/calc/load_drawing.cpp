@@ -35,6 +35,51 @@ void ValueAfter(Canvas& canvas, CanvasPoint at, const std::string& prefix, const
       {prefix + FormatByQuantity(units, quantity, newtons * ForceUnitFactor(units)), false, "", "", size, size});
 }
 
+bool Within(CanvasPoint p, const CanvasRect& r) {
+  return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+// The label of a reaction named by its pairs ("R4-3", or "R4-3+R8-5" for a pin) with its value
+// after them, or, wrapped, below them.
+void DrawReactionLabel(Canvas& canvas, CanvasPoint at, const std::vector<std::string>& pairs, const std::string& prefix,
+                       double newtons, const LoadStyle& style, bool wrapped) {
+  int ex = at.x, ey = at.y;
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    if (k > 0) {
+      const CanvasPoint end = DrawDesignation(canvas, {ex, ey}, {"+", false, "", "", style.labelSize, style.subSize});
+      ex = end.x, ey = end.y;
+    }
+    SymbolDrawing s;
+    s.mainSize = style.labelSize;
+    s.subSize = s.superSize = style.subSize;
+    s.mainBold = s.mainItalic = true;
+    s.main = "R";
+    s.sub = pairs[k];
+    s.x = ex, s.y = ey, s.canvas = &canvas, s.endX = &ex, s.endY = &ey;
+    DrawSymbol(s);
+  }
+  if (wrapped) {
+    // Below the names and their subscripts, as the subscript lies under the main text.
+    const int kept = canvas.FontSize();
+    canvas.SetFontSize(style.labelSize);
+    const int mainHeight = canvas.TextHeight("R");
+    canvas.SetFontSize(style.subSize);
+    const int subBottom = style.labelSize - style.subSize / 3 + canvas.TextHeight(pairs.empty() ? "1" : pairs[0]);
+    canvas.SetFontSize(kept);
+    ex = at.x, ey = at.y + std::max(mainHeight, subBottom);
+  }
+  ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, newtons, style.labelSize);
+}
+
+// A reaction's label beside its pin `at`, on one line or, where that has no room, wrapped.
+void PlaceReactionLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within, const std::vector<std::string>& pairs,
+                        const std::string& prefix, double newtons, const LoadStyle& style, LabelLayout* layout) {
+  DrawLabelBeside(canvas, at, within,
+                  {[&](Canvas& c, CanvasPoint p) { DrawReactionLabel(c, p, pairs, prefix, newtons, style, false); },
+                   [&](Canvas& c, CanvasPoint p) { DrawReactionLabel(c, p, pairs, prefix, newtons, style, true); }},
+                  layout);
+}
+
 void Cross(Canvas& canvas, int x, int y, int half, const int clip[4]) {
   DrawClippedLine(1, x - half, y, x + half, y, clip, canvas);
   DrawClippedLine(1, x, y - half, x, y + half, clip, canvas);
@@ -191,11 +236,14 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
 
     Ink(canvas, style.color, 3);
     const int cut = DrawClippedLine(12, px, py, qx, qy, clip, canvas);
-    if (view.leaveLabelToPin &&
-        view.leaveLabelToPin(j, {ToPixel(px), ToPixel(py)}, {ToPixel(qx), ToPixel(qy)}, cut != 0))
-      continue;
-    if (plan.NumberVectors == 0 || cut != 0) continue;
+    if (view.leaveLabelToPin && view.leaveLabelToPin(j, {ToPixel(px), ToPixel(py)})) continue;
     const int qix = ToPixel(qx), qiy = ToPixel(qy);
+    const CanvasRect within = RectOfClip(clip);
+    // A hodograph's labels name its points, the arrows' tips; every other reaction's label
+    // stands at its hinge, where the arrow starts, and needs only the hinge within the picture.
+    const bool atTip = view.loadMode == 21 || view.hodographVector == number;
+    const CanvasPoint hinge{ToPixel(px), ToPixel(py)};
+    if (plan.NumberVectors == 0 || (atTip ? cut != 0 : !Within(hinge, within))) continue;
     const std::string pair = ReactionSubscript(number, other);
     SymbolDrawing label;
     label.mainSize = labelSize;
@@ -213,7 +261,7 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
       if (view.hodographVector == number) {
         if (view.position != 0) DrawClippedLine(0, hodograph.x, hodograph.y, qx, qy, clip, canvas);
         DrawLabelWithin(
-            canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, RectOfClip(clip),
+            canvas, {ToPixel(px) + 4, ToPixel(py) + 4}, within,
             [&](Canvas& c, CanvasPoint at) {
               DrawDesignation(c, at, {std::to_string(number), true, "", "", labelSize, subSize});
             },
@@ -222,16 +270,19 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
         label.sub = pair;
       }
     }
-    DrawLabelWithin(
-        canvas, {qix + 4, qiy + 4}, RectOfClip(clip),
-        [&](Canvas& c, CanvasPoint at) {
-          SymbolDrawing s = label;
-          int ex = 0, ey = 0;
-          s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
-          DrawSymbol(s);
-          ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
-        },
-        style.labels);
+    if (atTip)
+      DrawLabelWithin(
+          canvas, {qix + 4, qiy + 4}, within,
+          [&](Canvas& c, CanvasPoint at) {
+            SymbolDrawing s = label;
+            int ex = 0, ey = 0;
+            s.x = at.x, s.y = at.y, s.canvas = &c, s.endX = &ex, s.endY = &ey;
+            DrawSymbol(s);
+            ValueAfter(c, {ex, ey}, prefix, style.units, 6, mag, labelSize);
+          },
+          style.labels);
+    else
+      PlaceReactionLabel(canvas, hinge, within, {label.sub}, prefix, mag, style, style.labels);
     hodograph = {qix, qiy};
   }
 }
@@ -259,8 +310,8 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
   if (plan.NumberVectors == 0 || cut != 0) return;
   canvas.SetPenStyle(PenStyle::Dash);
   const CanvasRect within = RectOfClip(clip);
-  DrawLabelWithin(
-      canvas, {ix + 3, iy - 3}, within,
+  DrawLabelBeside(
+      canvas, {ix, iy}, within,
       [&](Canvas& c, CanvasPoint at) {
         DrawDesignation(c, at, {"цм", true, "", "", labelSize, subSize});
       },
@@ -274,31 +325,6 @@ void DrawMassCentre(const Dinam& loads, int position, const LoadStyle& style, Ca
       style.labels);
 }
 
-namespace {
-
-// The label of a reaction named by its pairs ("R4-3", or "R4-3+R8-5" for a pin) with its value.
-void DrawPinLabel(Canvas& canvas, CanvasPoint at, const std::vector<std::string>& pairs, const std::string& prefix,
-                  double newtons, const LoadStyle& style) {
-  int ex = at.x, ey = at.y;
-  for (std::size_t k = 0; k < pairs.size(); ++k) {
-    if (k > 0) {
-      const CanvasPoint end = DrawDesignation(canvas, {ex, ey}, {"+", false, "", "", style.labelSize, style.subSize});
-      ex = end.x, ey = end.y;
-    }
-    SymbolDrawing s;
-    s.mainSize = style.labelSize;
-    s.subSize = s.superSize = style.subSize;
-    s.mainBold = s.mainItalic = true;
-    s.main = "R";
-    s.sub = pairs[k];
-    s.x = ex, s.y = ey, s.canvas = &canvas, s.endX = &ex, s.endY = &ey;
-    DrawSymbol(s);
-  }
-  ValueAfter(canvas, {ex, ey}, prefix, style.units, 6, newtons, style.labelSize);
-}
-
-}  // namespace
-
 void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   const PLAN_POL& plan = style.plan;
   int clip[4];
@@ -310,19 +336,16 @@ void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas) {
   Ink(canvas, style.color, 5);
   if (shares) DrawClippedLine(14, pin.at.x, pin.at.y, qx, qy, clip, canvas);
   canvas.SetPenWidth(1);
-  if (plan.NumberVectors == 0) return;
-  // The labels of the arrows at the pin, each beside its tip, then the pin's beside the pin
-  // itself (its arrow may reach as far as another joint), each apart from the others and from
-  // the labels and lines of the drawing, where the drawing lays them out.
   const CanvasRect within = RectOfClip(clip);
+  if (plan.NumberVectors == 0 || !Within(pin.at, within)) return;
+  // The pin's label, the widest, then those of the arrows at the pin, all beside the pin (an
+  // arrow's tip may reach as far as another joint), each apart from the others and from the
+  // labels and lines of the drawing, where the drawing lays them out.
   LabelLayout own;
   LabelLayout* layout = style.labels ? style.labels : &own;
-  auto place = [&](CanvasPoint tip, const std::vector<std::string>& pairs, double newtons) {
-    DrawLabelWithin(
-        canvas, {tip.x + 4, tip.y + 4}, within,
-        [&](Canvas& c, CanvasPoint at) { DrawPinLabel(c, at, pairs, pin.prefix, newtons, style); }, layout);
+  auto place = [&](const std::vector<std::string>& pairs, double newtons) {
+    PlaceReactionLabel(canvas, pin.at, within, pairs, pin.prefix, newtons, style, layout);
   };
-  for (const PinArrow& share : pin.arrows)
-    if (!share.cut) place(share.tip, {share.pair}, share.mag);
-  if (shares) place(pin.at, pin.pairs, pin.mag);
+  if (shares) place(pin.pairs, pin.mag);
+  for (const PinArrow& share : pin.arrows) place({share.pair}, share.mag);
 }

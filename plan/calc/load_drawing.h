@@ -80,11 +80,13 @@ struct ReactionView {
   int next = 0;
   CanvasPoint start;
   CanvasPoint end;
-  // Called for a hinge's arrow with the hinge, the arrow's start and tip and whether the arrow
-  // was cut at the drawing's edge; when it returns true the arrow's label is left to the drawing
-  // of a pin that vectors of one body share (DrawPinForce), which sets apart the labels at it.
-  std::function<bool(int hinge, CanvasPoint from, CanvasPoint tip, bool cut)> leaveLabelToPin;
+  // Called for a hinge's arrow with the hinge and the arrow's start; when it returns true the
+  // arrow's label is left to the drawing of a pin that vectors of one body share (DrawPinForce).
+  std::function<bool(int hinge, CanvasPoint from)> leaveLabelToPin;
 };
+// Each arrow's label stands beside its hinge (DrawLabelBeside), where the arrow starts, when the
+// hinge lies within the plan's rectangle; a hodograph's (mode 21, or the hodograph's own vector)
+// beside the arrow's tip, the hodograph's point it names, when the arrow was not cut.
 void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadStyle& style, CanvasPoint& hodograph,
                         Canvas& canvas);
 
@@ -99,13 +101,11 @@ void GravityArrowEnd(int gravityAxis, double x, double y, double length, double&
 // A pin that vectors of one body share (engine/pin_forces.h) as a plan draws it: where it lies
 // on the screen, its force (N and the direction angle), the pairs of all its shares ("4-3") and
 // the labels' prefix ("=", or "(5)=" on a hodograph), and the reaction arrows the plan drew at
-// it with their labels left to it (ReactionView::leaveLabelToPin): each one's pair, force and
-// tip, whether it was cut at the edge and whether it is a share of the pin.
+// it with their labels left to it (ReactionView::leaveLabelToPin): each one's pair and force and
+// whether it is a share of the pin.
 struct PinArrow {
   std::string pair;
   double mag = 0;
-  CanvasPoint tip;
-  bool cut = false;
   bool share = true;
 };
 struct PinMark {
@@ -118,9 +118,9 @@ struct PinMark {
 };
 
 // Draws, when a share of the pin was drawn, the arrow of the pin's force from the pin, as the
-// reaction arrows are drawn but wider, labelled beside the pin with the names of its shares
-// joined by "+" and its value; and the labels of the arrows drawn at the pin, each beside its
-// arrow's tip. Every label is moved as little as needed for none to cover another or a line of
-// the drawing (where the drawing lays them out) or to leave the drawing. No labels when the plan
-// numbers no vectors.
+// reaction arrows are drawn but wider, labelled with the names of its shares joined by "+" and
+// its value; and the labels of the arrows drawn at the pin. Every label stands beside the pin
+// (DrawLabelBeside), clear of the others and of the lines of the drawing (where the drawing lays
+// them out), within the drawing. No labels when the plan numbers no vectors or the pin lies
+// outside the drawing.
 void DrawPinForce(const PinMark& pin, const LoadStyle& style, Canvas& canvas);

@@ -111,6 +111,9 @@ struct PlanDrawState {
   // The lines of the position about to be drawn, when the plan drew them first on a canvas that
   // keeps lines (the loads plan): its labels keep clear of them too.
   std::vector<CanvasSegment> LinesKeepClear;
+  // The points its labels name that were found with those lines (the pins, the common centre):
+  // a label beside one of them keeps nearer its own than any other.
+  std::vector<CanvasPoint> LabelledPoints;
   std::array<int, kPlanTrackListSize> TrackLastX{};
   std::array<int, kPlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws

@@ -582,16 +582,19 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     if (!on.MeasuresOnly() && plan.NumberVectors != 0) {
       // The position's lines first, on a canvas that keeps them and draws nothing, so that each
       // label keeps clear of every line: of the arrows, arcs and vectors drawn after it too.
-      // What that drawing moved on (the hodograph's last tip, the pass) is put back.
+      // What that drawing moved on (the hodograph's last tip, the pass) is put back. The points
+      // the labels name are found with the lines, so that each label keeps nearer its own.
       LinesCanvas lines(on, kColorWhite, on.Width(), on.Height());
       const PlanDrawState before = state;
       state.LinesKeepClear.clear();
       DrawPlanIfSelected(model, {planMode, 0, 2}, lines, lines, settings, sources, state);
       state = before;
       state.LinesKeepClear = lines.Segments();
+      state.LabelledPoints = lines.Points();
     }
     DrawPlanIfSelected(model, {planMode, 0, 2}, on, on, settings, sources, state);
     state.LinesKeepClear.clear();
+    state.LabelledPoints.clear();
   };
 
   const int P = model.CurrentPosition;

@@ -121,8 +121,8 @@ std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void
 
 namespace {
 
-// The cells of the lines a label keeps clear of: squares of 32 pixels; a line whose extent covers
-// more than 64 of them is tested against every label.
+// The cells of the lines and labels a label keeps clear of: squares of 32 pixels; a line or label
+// whose extent covers more than 64 of them is tested against every label.
 constexpr int kLineCell = 32;
 constexpr long long kMaxLineCells = 64;
 int CellOf(int pixel) { return pixel >= 0 ? pixel / kLineCell : -((-pixel + kLineCell - 1) / kLineCell); }
@@ -130,10 +130,32 @@ long long CellKey(int cx, int cy) { return (static_cast<long long>(cx) << 32) ^ 
 
 }  // namespace
 
+void LabelLayout::Take(const CanvasRect& box) {
+  const int k = static_cast<int>(taken_.size());
+  taken_.push_back(box);
+  const int x0 = CellOf(box.left), x1 = CellOf(box.right), y0 = CellOf(box.top), y1 = CellOf(box.bottom);
+  if (1LL * (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxLineCells) {
+    wideBoxes_.push_back(k);
+    return;
+  }
+  for (int cy = y0; cy <= y1; ++cy)
+    for (int cx = x0; cx <= x1; ++cx) boxCells_[CellKey(cx, cy)].push_back(k);
+}
+
 bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
-  for (const CanvasRect& t : taken_)
-    if (box.left < t.right + gap && t.left < box.right + gap && box.top < t.bottom + gap && t.top < box.bottom + gap)
-      return false;
+  const auto covers = [&](int k) {
+    const CanvasRect& t = taken_[static_cast<std::size_t>(k)];
+    return box.left < t.right + gap && t.left < box.right + gap && box.top < t.bottom + gap && t.top < box.bottom + gap;
+  };
+  for (const int k : wideBoxes_)
+    if (covers(k)) return false;
+  for (int cy = CellOf(box.top - gap); cy <= CellOf(box.bottom + gap); ++cy)
+    for (int cx = CellOf(box.left - gap); cx <= CellOf(box.right + gap); ++cx) {
+      const auto cell = boxCells_.find(CellKey(cx, cy));
+      if (cell == boxCells_.end()) continue;
+      for (const int k : cell->second)
+        if (covers(k)) return false;
+    }
   if (!lines) return true;
   for (const int k : longLines_)
     if (SegmentCrosses(lines_[k], box, gap)) return false;
@@ -144,6 +166,22 @@ bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
       for (const int k : cell->second)
         if (SegmentCrosses(lines_[k], box, gap)) return false;
     }
+  return true;
+}
+
+namespace {
+
+// The gap between a point and a box, as the larger of the gaps across and down (0 within it).
+int GapTo(CanvasPoint p, const CanvasRect& r) {
+  return std::max({r.left - p.x, p.x - r.right, r.top - p.y, p.y - r.bottom, 0});
+}
+
+}  // namespace
+
+bool LabelLayout::NearerThanOthers(const CanvasRect& box, CanvasPoint own) const {
+  const int gap = GapTo(own, box);
+  for (const CanvasPoint p : points_)
+    if (std::max(std::abs(p.x - own.x), std::abs(p.y - own.y)) > 2 && GapTo(p, box) <= gap) return false;
   return true;
 }
 
@@ -162,19 +200,73 @@ void LabelLayout::TakeLines(const std::vector<CanvasSegment>& lines) {
   }
 }
 
+namespace {
+
+// On a canvas that only measures (a drawing measured for the fit of its view, or for the lines
+// the labels keep clear of) the label is written at its own place, so that the view makes room
+// for it there (moved aside, a label would ask for room that a smaller view only makes it ask
+// for more). False on a canvas that draws.
+bool WriteMeasuredLabel(Canvas& canvas, CanvasPoint at, const std::function<void(Canvas&, CanvasPoint)>& draw) {
+  if (!canvas.MeasuresOnly()) return false;
+  // The lines a label draws are no lines of the drawing for the labels to keep clear of.
+  auto* lines = dynamic_cast<LinesCanvas*>(&canvas);
+  if (lines) lines->SetWritingLabel(true);
+  draw(canvas, at);
+  if (lines) lines->SetWritingLabel(false);
+  return true;
+}
+
+bool Inside(const CanvasRect& box, const CanvasRect& within) {
+  return box.left >= within.left && box.right <= within.right && box.top >= within.top && box.bottom <= within.bottom;
+}
+
+// A place of a box beside a point, and the centre's squared distance from the point, doubled.
+struct Place {
+  long long far = -1;  // none
+  CanvasPoint at;
+};
+
+// Whether place `a` comes before `b`: its centre nearer the point, or as near and lower, or as
+// near and as low and more to the right; any place before none.
+bool Before(const Place& a, const Place& b) {
+  if (b.far < 0) return true;
+  if (a.far != b.far) return a.far < b.far;
+  if (a.at.y != b.at.y) return a.at.y > b.at.y;
+  return a.at.x > b.at.x;
+}
+
+// Visits the places of a box of width w and height h whose distance from `anchor` is d, as the
+// larger of the gaps across and down between the anchor and the box: the top-left corners round
+// the anchor in steps of `step` pixels, in no order, each with its centre's distance (Place).
+template <class Visit>
+void VisitPlacesAtDistance(CanvasPoint anchor, int w, int h, int d, int step, Visit&& visit) {
+  const auto at = [&](int x, int y) {
+    const long long cx = 2LL * x + w - 2LL * anchor.x, cy = 2LL * y + h - 2LL * anchor.y;
+    visit(Place{cx * cx + cy * cy, {x, y}});
+  };
+  const int x0 = anchor.x - w - d, x1 = anchor.x + d;  // left edges of the boxes beside the anchor
+  const int y0 = anchor.y - h - d, y1 = anchor.y + d;  // top edges
+  for (int y = y0; y <= y1; y += step) at(x1, y), at(x0, y);
+  if ((y1 - y0) % step != 0) at(x1, y1), at(x0, y1);
+  for (int x = x0 + step; x < x1; x += step) at(x, y1), at(x, y0);
+}
+
+// The first place (Before) at distance d from `anchor` that `accept` takes; none when it takes
+// none. Places after the best found so far are not offered.
+template <class Accept>
+Place FirstPlaceAtDistance(CanvasPoint anchor, int w, int h, int d, int step, Accept&& accept) {
+  Place best;
+  VisitPlacesAtDistance(anchor, w, h, d, step, [&](const Place& p) {
+    if (Before(p, best) && accept(p.at)) best = p;
+  });
+  return best;
+}
+
+}  // namespace
+
 void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
                      const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
-  // A drawing measured for the fit of its view has the label at its own place, so that the
-  // view makes room for it there (moved aside, a label would ask for room that a smaller view
-  // only makes it ask for more).
-  if (canvas.MeasuresOnly()) {
-    // The lines a label draws are no lines of the drawing for the labels to keep clear of.
-    auto* lines = dynamic_cast<LinesCanvas*>(&canvas);
-    if (lines) lines->SetWritingLabel(true);
-    draw(canvas, at);
-    if (lines) lines->SetWritingLabel(false);
-    return;
-  }
+  if (WriteMeasuredLabel(canvas, at, draw)) return;
   const std::optional<CanvasRect> extent = DrawingExtent(canvas, [&](Canvas& on) { draw(on, at); });
   if (!extent) {
     draw(canvas, at);
@@ -203,9 +295,126 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
       }
       if (found) break;
     }
+    // Labels all round its place (as at the picture's edge, where the labels of what lies beyond
+    // it gather): the nearest place clear of them farther off rather than over one of them.
+    if (!found && !layout->Free(Moved(own, shift.x, shift.y), 1, false)) {
+      const int h = own.Height(), w = own.Width(), far = std::max(3, h / 2);
+      const CanvasPoint centre{own.left + shift.x + w / 2, own.top + shift.y + h / 2};
+      const int widest = std::max(within.Width(), within.Height());
+      for (int d = 4 * h; d <= widest && !found; d += far) {
+        const Place p = FirstPlaceAtDistance(centre, w, h, d, far, [&](CanvasPoint q) {
+          const CanvasRect box{q.x, q.y, q.x + w, q.y + h};
+          return Inside(box, within) && layout->Free(box, 1, false);
+        });
+        if (p.far < 0) continue;
+        shift = {p.at.x - own.left, p.at.y - own.top};
+        found = true;
+      }
+    }
   }
   draw(canvas, {at.x + shift.x, at.y + shift.y});
   if (layout) layout->Take(Moved(own, shift.x, shift.y));
+}
+
+namespace {
+
+// Where a label of the extent `box` goes beside `anchor` (DrawLabelBeside), and how well: 0 clear
+// of the labels and lines and nearer the anchor than other points, 1 clear, 2 clear of the
+// labels, 3 within the picture, 4 moved within it from its own place.
+struct BesidePlace {
+  CanvasRect box;
+  int rank = 4;
+};
+
+BesidePlace PlaceBeside(CanvasPoint anchor, const CanvasRect& extent, const CanvasRect& within,
+                        const LabelLayout* layout) {
+  constexpr int kGap = 2, kStep = 3;
+  const int w = extent.Width(), h = extent.Height();
+  const int farthest = kLabelFarthestHeights * h;
+  // The nearest place within the picture clear of the labels and lines and nearer the anchor
+  // than any other point a label names; where none is that near, the nearest clear of the labels
+  // and lines; where none is, the nearest clear of the labels (a label over a line is read, one
+  // over another is not), however far; where none is, the nearest within the picture.
+  std::optional<CanvasRect> beside, clear, clearOfLabels, inside;
+  const auto boxAt = [&](CanvasPoint p) { return CanvasRect{p.x, p.y, p.x + w, p.y + h}; };
+  for (int d = kGap; d <= farthest && !beside; d += kStep) {
+    // The first place of this round of each kind not found in a nearer round.
+    Place ringBeside, ringClear, ringLabels, ringInside;
+    VisitPlacesAtDistance(anchor, w, h, d, kStep, [&](const Place& p) {
+      const CanvasRect box = boxAt(p.at);
+      if (!Inside(box, within)) return;
+      if (!inside && Before(p, ringInside)) ringInside = p;
+      const bool wantClear = !clear && Before(p, ringClear), wantBeside = Before(p, ringBeside);
+      const bool wantLabels = !clearOfLabels && Before(p, ringLabels);
+      if (!wantClear && !wantBeside && !wantLabels) return;
+      if (!layout || layout->Free(box, 1)) {
+        if (wantClear) ringClear = p;
+        if (wantBeside && (!layout || layout->NearerThanOthers(box, anchor))) ringBeside = p;
+      } else if (wantLabels && layout->Free(box, 1, false)) {
+        ringLabels = p;
+      }
+    });
+    if (ringBeside.far >= 0) beside = boxAt(ringBeside.at);
+    if (!clear && ringClear.far >= 0) clear = boxAt(ringClear.at);
+    if (!clearOfLabels && ringLabels.far >= 0) clearOfLabels = boxAt(ringLabels.at);
+    if (!inside && ringInside.far >= 0) inside = boxAt(ringInside.at);
+  }
+  // A neighbourhood full of labels (as at the picture's edge, where the labels of what lies
+  // beyond it gather): the nearest place clear of them farther off, in steps of half a height,
+  // clear of the lines too where one in the same round is.
+  const int widest = std::max(within.Width(), within.Height()), far = std::max(kStep, h / 2);
+  for (int d = farthest + far; layout && !clear && !clearOfLabels && d <= widest; d += far) {
+    const auto free = [&](CanvasPoint q, bool lines) {
+      return Inside(boxAt(q), within) && layout->Free(boxAt(q), 1, lines);
+    };
+    const Place labels = FirstPlaceAtDistance(anchor, w, h, d, far, [&](CanvasPoint q) { return free(q, false); });
+    if (labels.far < 0) continue;
+    clearOfLabels = boxAt(labels.at);
+    const Place both = FirstPlaceAtDistance(anchor, w, h, d, far, [&](CanvasPoint q) { return free(q, true); });
+    if (both.far >= 0) clear = boxAt(both.at);
+  }
+  if (beside) return {*beside, 0};
+  if (clear) return {*clear, 1};
+  if (clearOfLabels) return {*clearOfLabels, 2};
+  if (inside) return {*inside, 3};
+  return {Moved(extent, ShiftInto(extent.left, extent.right, within.left, within.right),
+                ShiftInto(extent.top, extent.bottom, within.top, within.bottom)),
+          4};
+}
+
+}  // namespace
+
+void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
+                     const std::vector<std::function<void(Canvas&, CanvasPoint)>>& forms, LabelLayout* layout) {
+  if (forms.empty()) return;
+  const CanvasPoint own{anchor.x + 2, anchor.y + 2};
+  if (auto* lines = dynamic_cast<LinesCanvas*>(&canvas)) lines->AddPoint(anchor);
+  if (WriteMeasuredLabel(canvas, own, forms.front())) return;
+  // The first form with a place beside the anchor; where none has one, the best placed.
+  std::size_t best = 0;
+  BesidePlace place;
+  std::optional<CanvasRect> extent;
+  for (std::size_t k = 0; k < forms.size() && place.rank > 0; ++k) {
+    const std::optional<CanvasRect> e = DrawingExtent(canvas, [&](Canvas& on) { forms[k](on, own); });
+    if (!e) continue;
+    const BesidePlace p = PlaceBeside(anchor, *e, within, layout);
+    if (extent && p.rank >= place.rank) continue;
+    best = k, place = p, extent = e;
+  }
+  if (!extent) {
+    forms.front()(canvas, own);
+    return;
+  }
+  forms[best](canvas, {own.x + place.box.left - extent->left, own.y + place.box.top - extent->top});
+  if (layout) {
+    layout->Take(place.box);
+    layout->TakePoints({anchor});
+  }
+}
+
+void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
+                     const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout) {
+  DrawLabelBeside(canvas, anchor, within, std::vector<std::function<void(Canvas&, CanvasPoint)>>{draw}, layout);
 }
 
 void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,

@@ -283,6 +283,22 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   EXPECT_TRUE(HasText(canvas, "\"4-3\""));
   EXPECT_TRUE(HasText(canvas, "\"=12"));
   EXPECT_TRUE(HasText(canvas, "\"=-4"));
+  // Each label beside its own hinge, not at the arrow's tip: R2-3 at the start, R4-3 at the end.
+  const std::vector<velt_test::ReactionLabel> labels = velt_test::ReactionLabels(canvas);
+  ASSERT_EQ(labels.size(), 2u);
+  for (const velt_test::ReactionLabel& label : labels) {
+    const CanvasPoint hinge = label.pairs == "2-3" ? view.start : view.end;
+    EXPECT_LE(velt_test::GapTo(hinge, label.box), velt_test::kNeighbourhoodHeights * label.box.Height()) << label.pairs;
+  }
+  EXPECT_LT(velt_test::GapTo(view.start, labels[0].box), velt_test::GapTo({160, 300}, labels[0].box));
+  // A hinge outside the plan has no label, though its arrow reaches into it.
+  ReactionView outside = view;
+  outside.hodographHinge = 0;
+  outside.start = {-30, 300};
+  RecordingCanvas cut;
+  DrawReactionArrows(v, outside, Style(Plan(), Newtons(), {0, 60}), hodograph, cut);
+  EXPECT_FALSE(Strokes(cut).empty());
+  EXPECT_TRUE(velt_test::ReactionLabels(cut).empty());
 
   // Another vector than the hodograph's: nothing.
   view.hodographVector = 5;
@@ -303,9 +319,9 @@ TEST(ReactionArrows, AtTheHingesWithTheirPairLabels) {
   EXPECT_EQ(hodograph, (CanvasPoint{125, 400}));
 }
 
-// Every label of the loads drawn where it would run past the right edge of the plan's
-// rectangle (0..640 x 0..480) is moved left just enough to end at the edge, whole: the force's,
-// the weight's, the reaction's, the common centre's and the moment's with their values.
+// Every label of the loads drawn beside an arrow's end where it would run past the right edge of
+// the plan's rectangle (0..640 x 0..480) is moved left just enough to end at the edge, whole: the
+// force's, the weight's, a hodograph's reaction, the common centre's with their values.
 TEST(LoadLabels, StayWholeAtTheRightEdgeOfThePlan) {
   std::vector<Vector> table(kVectorTableSize);
   table[3].Value[0] = 0.2;
@@ -340,15 +356,17 @@ TEST(LoadLabels, StayWholeAtTheRightEdgeOfThePlan) {
          DrawGravityForces(weighted, 2, {560, 300}, Style(Plan(), Newtons(), {0, 60}), c);
        },
        4},
-      {"reaction",
+      {"reaction on a hodograph, at its tip",
        [&](Canvas& c) {
          ReactionView view;
+         view.loadMode = 21;
          view.previous = 7;
          view.number = 8;
-         view.start = {560, 300};
-         view.end = {600, 300};
          CanvasPoint hodograph;
-         DrawReactionArrows(reacting, view, Style(Plan(), Newtons(), {0, 60}), hodograph, c);
+         PLAN_POL plan = Plan();
+         plan.ViewOrigin[0] = 560;
+         plan.ViewOrigin[1] = 300;
+         DrawReactionArrows(reacting, view, Style(plan, Newtons(), {0, 60}), hodograph, c);
        },
        3},
       {"common centre",
@@ -374,9 +392,10 @@ TEST(LoadLabels, StayWholeAtTheRightEdgeOfThePlan) {
 }
 
 // The pin that vectors of one body share: the arrow of its force from the pin, and its label
-// with those of the shares drawn, each beside its arrow's tip. However the arrows lie (all along
-// one line, the pin's force along a share, at the plan's edge, with the fixed scale), no label
-// covers another and every one stays within the plan, whole.
+// with those of the shares drawn, all beside the pin. However the arrows lie (all along one line,
+// the pin's force along a share, at the plan's edge, with the fixed scale), no label covers
+// another, every one stays within the plan, whole, and each stands within two of its heights of
+// the pin.
 TEST(PinForce, LabelsOfThePinAndItsSharesNeverCoverOneAnother) {
   struct Share {
     double mag, alpha;
@@ -401,11 +420,9 @@ TEST(PinForce, LabelsOfThePinAndItsSharesNeverCoverOneAnother) {
     double x = 0, y = 0;
     for (std::size_t k = 0; k < c.shares.size(); ++k) {
       const Share& s = c.shares[k];
-      const double length = c.scale.fixed == 1 ? s.mag * c.scale.reference : c.scale.reference;
       const std::string pair = std::to_string(4 + k) + "-3";
       pin.pairs.push_back(pair);
-      pin.arrows.push_back(
-          {pair, s.mag, {ToPixel(c.at.x + length * std::cos(s.alpha)), ToPixel(c.at.y - length * std::sin(s.alpha))}});
+      pin.arrows.push_back({pair, s.mag});
       x += s.mag * std::cos(s.alpha);
       y += s.mag * std::sin(s.alpha);
     }
@@ -418,6 +435,11 @@ TEST(PinForce, LabelsOfThePinAndItsSharesNeverCoverOneAnother) {
     // Each share's label ("R", its pair, its value) and the pin's (its pairs, the "+" between
     // them, its value).
     EXPECT_EQ(boxes.size(), 3 * c.shares.size() + 3 * c.shares.size()) << c.name;
+    const std::vector<velt_test::ReactionLabel> labels = velt_test::ReactionLabels(canvas);
+    EXPECT_EQ(labels.size(), c.shares.size() + 1) << c.name;
+    for (const velt_test::ReactionLabel& label : labels)
+      EXPECT_LE(velt_test::GapTo(c.at, label.box), velt_test::kNeighbourhoodHeights * label.box.Height())
+          << c.name << ": R" << label.pairs << " at " << label.box.left << ", " << label.box.top;
     for (std::size_t a = 0; a < boxes.size(); ++a) {
       EXPECT_GE(boxes[a].left, 0) << c.name;
       EXPECT_GE(boxes[a].top, 0) << c.name;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +26,13 @@
 #include "model/units.h"
 #include "plan/calc/plan_pass.h"
 #include "plan/calc/shared_plan_state.h"
+#include "plan/calc/symbols.h"
 #include "platform/lines_canvas.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_fixture.h"
 #include "tests/support/model_state.h"
 #include "tests/support/recording_calls.h"
+#include "tests/support/stephenson_six_bar.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -50,7 +53,8 @@ struct LoadsPlan {
   std::unique_ptr<ModelDocument> doc;
   PlanWindowState window;
 
-  LoadsPlan() {
+  // The example, made another model by `make` when given (which may save it and open it again).
+  explicit LoadsPlan(const std::function<bool(ModelDocument&, std::string*)>& make = nullptr) {
     if (const char* before = std::getenv("VELT_HOME")) home = before;
     ::setenv("VELT_HOME", (temp.path() / "home").c_str(), 1);
     doc = velt_test::NewDocument(&ui);
@@ -63,6 +67,9 @@ struct LoadsPlan {
     mass.Masses[0] = 2.0;
     mass.Radius[0] = 0.1;
     doc->VectorTable()[2].MassProps = mass;
+    if (make) {
+      EXPECT_TRUE(make(*doc, &error)) << error;
+    }
     ModelConfig& c = doc->Config;
     c.CfgShowReactions = 1;
     c.CfgShowGravity = c.CfgShowForces = c.CfgShowMoments = 0;
@@ -397,6 +404,132 @@ TEST(LoadsPlanPass, LabelsKeepClearOfEveryLine) {
   }
   EXPECT_GT(labels, 100);
   EXPECT_EQ(crossings, 0);
+}
+
+// The ends of every vector on the screen at the solved position, in the drawn view: each
+// contour from its start (fixed, or the end of its start vector), each vector from where the one
+// before it ends. Planar models.
+std::vector<std::pair<CanvasPoint, CanvasPoint>> VectorEnds(const ModelDocument& doc) {
+  const MODEL& m = doc.Model;
+  const PLAN_POL& p = m.PlanOptions;
+  std::vector<std::pair<double, double>> start(kVectorTableSize), end(kVectorTableSize);
+  std::vector<std::pair<CanvasPoint, CanvasPoint>> ends(kVectorTableSize);
+  const auto screen = [&](std::pair<double, double> q) {
+    return CanvasPoint{static_cast<int>(std::lround(p.ViewOrigin[0] + p.Scale * q.first)),
+                       static_cast<int>(std::lround(p.ViewOrigin[1] - p.Scale * q.second))};
+  };
+  for (int j = 0; j < m.ContourCount; ++j) {
+    const CONTUR& c = m.Contours[m.ContourOrder[j]];
+    std::pair<double, double> at{+c.Start[0], +c.Start[1]};
+    if (c.StartMode != 0) at = {at.first + end[c.StartVector].first, at.second + end[c.StartVector].second};
+    for (int k = 0; k < c.VectorCount; ++k) {
+      const int v = c.Vectors[k];
+      const Vector& vec = doc.VectorTable()[v];
+      start[v] = at;
+      at = {at.first + vec.Value[0] * std::cos(vec.Value[1]), at.second + vec.Value[0] * std::sin(vec.Value[1])};
+      end[v] = at;
+      ends[v] = {screen(start[v]), screen(end[v])};
+    }
+  }
+  return ends;
+}
+
+// The joint of a reaction named "a-b" (the first pair of a pin's label): the end of vector a
+// that is an end of vector b too.
+CanvasPoint JointOf(const std::string& pairs, const std::vector<std::pair<CanvasPoint, CanvasPoint>>& ends) {
+  int a = 0, b = 0;
+  EXPECT_EQ(std::sscanf(pairs.c_str(), "%d-%d", &a, &b), 2) << pairs;
+  CanvasPoint best{};
+  long long nearest = -1;
+  for (const CanvasPoint p : {ends[a].first, ends[a].second})
+    for (const CanvasPoint q : {ends[b].first, ends[b].second}) {
+      const long long d = 1LL * (p.x - q.x) * (p.x - q.x) + 1LL * (p.y - q.y) * (p.y - q.y);
+      if (nearest < 0 || d < nearest) nearest = d, best = p;
+    }
+  return best;
+}
+
+// The loads plan's reaction labels stand at their pins, not at their arrows' tips: at every
+// fourth position of the example four-bar with a weight on its coupler and of the Stephenson
+// six-bar, at the size the window opens with and with the view moved aside by a third of a
+// metre (the mechanism against the picture's right edge), each reaction's label lies whole
+// within the drawing rectangle, on no line of the drawing (vectors, arrows, curves) and over no
+// other text, in its own joint's neighbourhood and nearer it than any other joint. Where the
+// six-bar's coupler pin, with the crank's pivot close by, has three labels and three arrows at
+// the picture's edge, or five labels and four arrows with the reactions at both ends, a label
+// finds its clear place farther off, still within kLabelFarthestHeights.
+TEST(LoadsPlanPass, ReactionLabelsStandAtTheirPins) {
+  struct Case {
+    const char* name;
+    std::function<bool(ModelDocument&, std::string*)> make;
+    int hinges;    // 0 the vectors' starts, 2 both ends
+    double moved;  // the view's centre moved by, m
+    int reach;     // in heights of the label
+    bool nearer;   // nearer its joint than any other
+  };
+  const auto stephenson = [](ModelDocument& d, std::string* e) {
+    return velt_test::MakeStephensonSixBar(d, velt_test::StephensonListing::FromThePivot, e);
+  };
+  const int near = velt_test::kNeighbourhoodHeights, farthest = kLabelFarthestHeights;
+  const Case cases[] = {{"four-bar, starts", nullptr, 0, 0, near, true},
+                        {"four-bar, starts, the view moved", nullptr, 0, -0.33, near, true},
+                        {"four-bar, both ends", nullptr, 2, 0, near, true},
+                        {"four-bar, both ends, the view moved", nullptr, 2, -0.33, near, true},
+                        {"Stephenson six-bar, starts", stephenson, 0, 0, near, true},
+                        {"Stephenson six-bar, starts, the view moved", stephenson, 0, -0.33, farthest, false},
+                        {"Stephenson six-bar, both ends", stephenson, 2, 0, farthest, false},
+                        {"Stephenson six-bar, both ends, the view moved", stephenson, 2, -0.33, farthest, false}};
+  const CanvasPoint size{640, 740};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadsPlan plan(c.make);
+    ModelDocument& doc = *plan.doc;
+    MODEL& m = doc.Model;
+    doc.Config.CfgHodographHinge = c.hinges;
+    RecordingCanvas prepared(size.x, size.y);
+    plan.Draw(prepared, 0);
+    PLAN_POL& view = m.PlanOptions;
+    view.ViewOrigin[0] -= c.moved * view.Scale;
+    const int* rect = view.DrawRect;
+    SolveContext run(doc);
+    int labels = 0;
+    for (int p = 0; p < m.PositionCount; p += 4) {
+      m.CurrentPosition = p;
+      ASSERT_TRUE(SolvePosition(run, m, doc.VectorTable())) << p;
+      RecordingCanvas frame(size.x, size.y);
+      plan.Draw(frame, 1);
+      const std::vector<CanvasSegment> lines = DrawnLines(frame, size.x, size.y);
+      const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(frame);
+      const std::vector<std::pair<CanvasPoint, CanvasPoint>> ends = VectorEnds(doc);
+      const std::vector<velt_test::ReactionLabel> reactions = velt_test::ReactionLabels(frame);
+      for (const velt_test::ReactionLabel& r : reactions) {
+        ++labels;
+        const CanvasRect& b = r.box;
+        const std::string name = "position " + std::to_string(p) + ": R" + r.pairs + " at " + std::to_string(b.left) +
+                                 ", " + std::to_string(b.top);
+        const CanvasPoint joint = JointOf(r.pairs, ends);
+        EXPECT_LE(velt_test::GapTo(joint, b), c.reach * b.Height())
+            << name << ", its joint at " << joint.x << ", " << joint.y;
+        // Nearer its own joint than any other, as the eye pairs them.
+        for (const auto& [from, to] : ends)
+          for (const CanvasPoint other : {from, to})
+            EXPECT_TRUE(!c.nearer || std::max(std::abs(other.x - joint.x), std::abs(other.y - joint.y)) <= 2 ||
+                        velt_test::GapTo(joint, b) < velt_test::GapTo(other, b))
+                << name << ", nearer the joint at " << other.x << ", " << other.y;
+        EXPECT_TRUE(b.left >= rect[0] && b.right <= rect[1] && b.top >= rect[2] && b.bottom <= rect[3]) << name;
+        for (const CanvasSegment& line : lines)
+          EXPECT_FALSE(SegmentCrosses(line, b, 0))
+              << name << " on the line " << line.from.x << "," << line.from.y << " - " << line.to.x << "," << line.to.y;
+        // Over no text but its own.
+        for (const velt_test::TextBox& t : texts) {
+          const bool own =
+              t.box.left >= b.left && t.box.right <= b.right && t.box.top >= b.top && t.box.bottom <= b.bottom;
+          EXPECT_TRUE(own || !velt_test::Overlap(t.box, b)) << name << " over \"" << t.text << "\"";
+        }
+      }
+    }
+    EXPECT_GT(labels, 10) << "labels checked";
+  }
 }
 
 // The positions a drawing shows with "selective" positions chosen: those selected (photo lays

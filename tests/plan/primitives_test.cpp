@@ -3,13 +3,16 @@
 // circles, axes, label positions and designations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/pi.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
+#include "platform/lines_canvas.h"
 #include "platform/recording_canvas.h"
 #include "tests/support/recording_calls.h"
 
@@ -302,6 +305,147 @@ TEST(DrawLabelWithin, KeepsClearOfTheLabelsPlacedBefore) {
     EXPECT_EQ(velt_test::CallsStarting(canvas, "TextOut"), expected) << c.name;
     EXPECT_EQ(layout.Taken().size(), c.layout ? 3u : 0u) << c.name;
   }
+}
+
+// Labels written beside a point (a pin) stand at it: each box in the point's neighbourhood, whole
+// within the rectangle, clear of the lines the layout holds and of one another, and nearer its
+// point than another point labelled beside it, however the lines and points leave room round
+// the point (none, one side only, a corner of the picture, another pin close by); alone and
+// free, a label touches the point's closest neighbourhood. Where every place near it lies
+// on a line, the label still stands at the point, clear of the other labels.
+TEST(DrawLabelBeside, StandsAtItsPointClearOfLinesAndLabels) {
+  struct Case {
+    const char* name;
+    CanvasPoint anchor;
+    std::vector<CanvasSegment> lines;
+    int labels;
+    bool clearOfLines;
+    std::vector<CanvasPoint> others = {};  // points labelled already
+  };
+  const CanvasPoint a{200, 150};
+  std::vector<CanvasSegment> grid;  // lines 6 px apart over the whole neighbourhood
+  for (int x = 100; x <= 300; x += 6) grid.push_back({{x, 50}, {x, 250}});
+  const Case cases[] = {
+      {"nothing near", a, {}, 1, true},
+      {"a cross through the point", a, {{{100, 150}, {300, 150}}, {{200, 50}, {200, 250}}}, 6, true},
+      {"lines on every side but the upper left",
+       a,
+       {{{200, 150}, {320, 150}}, {{200, 150}, {200, 260}}, {{200, 150}, {80, 150}}, {{200, 150}, {260, 30}}},
+       3,
+       true},
+      {"an arrow along a vector, both leaving to the right",
+       a,
+       {{{200, 150}, {320, 160}}, {{200, 150}, {320, 140}}},
+       4,
+       true},
+      {"the picture's top left corner", {3, 4}, {{{3, 4}, {100, 100}}}, 2, true},
+      {"the picture's bottom right corner", {398, 297}, {{{398, 297}, {300, 297}}}, 3, true},
+      {"lines everywhere", a, grid, 3, false},
+      {"another pin a label's width to the right, and one below",
+       a,
+       {{{200, 150}, {260, 150}}},
+       3,
+       true,
+       {{260, 150}, {200, 190}}},
+  };
+  const CanvasRect within{0, 0, 400, 300};
+  for (const Case& c : cases) {
+    RecordingCanvas canvas(400, 300);
+    LabelLayout layout;
+    layout.TakeLines(c.lines);
+    layout.TakePoints(c.others);
+    for (int k = 0; k < c.labels; ++k)
+      DrawLabelBeside(
+          canvas, c.anchor, within, [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R4-1=50.61"); }, &layout);
+    const std::vector<velt_test::TextBox> boxes = velt_test::TextBoxes(canvas);
+    ASSERT_EQ(boxes.size(), static_cast<std::size_t>(c.labels)) << c.name;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const CanvasRect& b = boxes[i].box;
+      EXPECT_LE(velt_test::GapTo(c.anchor, b), velt_test::kNeighbourhoodHeights * b.Height())
+          << c.name << ", label " << i;
+      EXPECT_GT(velt_test::GapTo(c.anchor, b), 0) << c.name << ", label " << i << " covers its point";
+      EXPECT_TRUE(b.left >= within.left && b.right <= within.right && b.top >= within.top && b.bottom <= within.bottom)
+          << c.name << ", label " << i;
+      for (const CanvasPoint other : c.others)
+        EXPECT_LT(velt_test::GapTo(c.anchor, b), velt_test::GapTo(other, b)) << c.name << ", label " << i;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(velt_test::Overlap(b, boxes[j].box)) << c.name << ", labels " << j << ", " << i;
+      for (const CanvasSegment& line : c.lines)
+        EXPECT_TRUE(!c.clearOfLines || !SegmentCrosses(line, b, 0))
+            << c.name << ", label " << i << " at " << b.left << ", " << b.top;
+    }
+    // Alone and free, it stands 2 pixels off its point.
+    if (c.lines.empty()) {
+      EXPECT_EQ(velt_test::GapTo(c.anchor, boxes[0].box), 2) << c.name;
+    }
+    EXPECT_EQ(layout.Taken().size(), static_cast<std::size_t>(c.labels)) << c.name;
+  }
+}
+
+// A point whose neighbourhood labels fill (as at the picture's edge, where the labels of what
+// lies beyond it gather): its label goes to the nearest place clear of them farther off, never
+// over one of them.
+TEST(DrawLabelBeside, GoesFartherThanOverAnotherLabel) {
+  RecordingCanvas canvas(800, 600);
+  LabelLayout layout;
+  layout.Take({300, 200, 700, 500});  // the point's whole neighbourhood and more
+  DrawLabelBeside(
+      canvas, {500, 350}, {0, 0, 800, 600}, [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R4-1=50.61"); },
+      &layout);
+  const std::vector<velt_test::TextBox> boxes = velt_test::TextBoxes(canvas);
+  ASSERT_EQ(boxes.size(), 1u);
+  const CanvasRect& b = boxes[0].box;
+  EXPECT_FALSE(velt_test::Overlap(b, {300, 200, 700, 500})) << b.left << ", " << b.top;
+  EXPECT_TRUE(b.left >= 0 && b.right <= 800 && b.top >= 0 && b.bottom <= 600);
+  EXPECT_LE(velt_test::GapTo({500, 350}, b), 150 + 2 * b.Height()) << "not the nearest such place";
+}
+
+// A label with a wrapped form: where the one line finds no clear place beside its point (a fan
+// of lines on one side, the picture's edge near on the other), the wrapped form stands there;
+// where the line has room, the line.
+TEST(DrawLabelBeside, WrapsWhereTheLineHasNoRoom) {
+  const std::vector<std::function<void(Canvas&, CanvasPoint)>> forms = {
+      [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R1-2=26.46"); },
+      [](Canvas& to, CanvasPoint at) {
+        to.TextOut(at.x, at.y, "R1-2");
+        to.TextOut(at.x, at.y + 13, "=26.46");
+      }};
+  const CanvasPoint pin{50, 150};
+  std::vector<CanvasSegment> fan{{{50, 0}, {50, 300}}};  // and a line every 6 degrees to the right
+  for (int k = -14; k <= 14; ++k)
+    fan.push_back({pin, {ToPixel(50 + 400 * std::cos(k * kPi / 30)), ToPixel(150 - 400 * std::sin(k * kPi / 30))}});
+  for (const bool crowded : {true, false}) {
+    RecordingCanvas canvas(400, 300);
+    LabelLayout layout;
+    if (crowded) layout.TakeLines(fan);
+    DrawLabelBeside(canvas, pin, {0, 0, 400, 300}, forms, &layout);
+    const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(canvas);
+    ASSERT_EQ(texts.size(), crowded ? 2u : 1u) << crowded;
+    CanvasRect box = texts[0].box;
+    for (const velt_test::TextBox& t : texts)
+      box = {std::min(box.left, t.box.left), std::min(box.top, t.box.top), std::max(box.right, t.box.right),
+             std::max(box.bottom, t.box.bottom)};
+    EXPECT_LE(velt_test::GapTo(pin, box), velt_test::kNeighbourhoodHeights * box.Height()) << crowded;
+    for (const CanvasSegment& line : layout.Lines()) EXPECT_FALSE(SegmentCrosses(line, box, 0)) << crowded;
+  }
+}
+
+// On a canvas that only measures (the fit of the view) the label is written below right of its
+// point, where it asks for room; without a layout it stands at its point all the same.
+TEST(DrawLabelBeside, MeasuredBelowRightAndPlacedWithoutALayout) {
+  RecordingCanvas metrics(400, 300);
+  LinesCanvas measured(metrics, kColorWhite, 400, 300);
+  DrawLabelBeside(
+      measured, {100, 100}, {0, 0, 400, 300}, [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R=1"); },
+      nullptr);
+  EXPECT_EQ(measured.Bounds().left, 102);
+  EXPECT_EQ(measured.Bounds().top, 102);
+  RecordingCanvas canvas(400, 300);
+  DrawLabelBeside(
+      canvas, {100, 100}, {0, 0, 400, 300}, [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R=1"); }, nullptr);
+  const std::vector<velt_test::TextBox> boxes = velt_test::TextBoxes(canvas);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(velt_test::GapTo({100, 100}, boxes[0].box), 2);
 }
 
 }  // namespace

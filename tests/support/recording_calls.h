@@ -1,5 +1,6 @@
 #pragma once
 // Picking calls out of a recording canvas's list, for the drawing tests.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -44,6 +45,56 @@ inline std::vector<TextBox> TextBoxes(RecordingCanvas& c) {
     boxes.push_back({text, {x, y, x + c.TextWidth(text), y + c.TextHeight(text)}});
   }
   return boxes;
+}
+
+// How near its point a label written beside it stands where the drawing leaves it room, in
+// heights of the label: the point's neighbourhood the drawings' tests hold it to.
+constexpr int kNeighbourhoodHeights = 3;
+
+// Whether two boxes share any area.
+inline bool Overlap(const CanvasRect& a, const CanvasRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The gap between a point and a box, as the larger of the gaps across and down (0 inside it).
+inline int GapTo(CanvasPoint p, const CanvasRect& r) {
+  const int across = std::max({r.left - p.x, p.x - r.right, 0});
+  const int down = std::max({r.top - p.y, p.y - r.bottom, 0});
+  return std::max(across, down);
+}
+
+// A reaction's label as written: its pairs ("4-1", or "4-3+8-5" for a pin's), its value text
+// and the box of all its texts.
+struct ReactionLabel {
+  std::string pairs;
+  std::string value;
+  CanvasRect box;
+};
+
+// The reactions' labels among the texts written: each from a text "R" on, through its pair and
+// any further "+", "R" and pair, to its value ("=..." or "(5)=...").
+inline std::vector<ReactionLabel> ReactionLabels(RecordingCanvas& c) {
+  std::vector<ReactionLabel> labels;
+  bool open = false;
+  for (const TextBox& t : TextBoxes(c)) {
+    if (!open && t.text != "R") continue;
+    if (!open) {
+      labels.push_back({"", "", t.box});
+      open = true;
+      continue;
+    }
+    ReactionLabel& l = labels.back();
+    l.box = {std::min(l.box.left, t.box.left), std::min(l.box.top, t.box.top), std::max(l.box.right, t.box.right),
+             std::max(l.box.bottom, t.box.bottom)};
+    if (t.text == "R") continue;
+    if (t.text.starts_with("=") || t.text.starts_with("(")) {
+      l.value = t.text;
+      open = false;
+    } else {
+      l.pairs += t.text;
+    }
+  }
+  return labels;
 }
 
 }  // namespace velt_test
