@@ -440,7 +440,38 @@ constexpr ByteSet kSpecial("{}\\");
 
 }  // namespace report_pictures_detail
 
-using namespace report_pictures_detail;
+using report_pictures_detail::ClassOf;
+using report_pictures_detail::Cut;
+using report_pictures_detail::DotsPerInch;
+using report_pictures_detail::FieldInstruction;
+using report_pictures_detail::FigureMark;
+using report_pictures_detail::FilteredRows;
+using report_pictures_detail::GroupHead;
+using report_pictures_detail::GroupText;
+using report_pictures_detail::HasFolderPart;
+using report_pictures_detail::HeadOf;
+using report_pictures_detail::HidesItsText;
+using report_pictures_detail::IncludedPicture;
+using report_pictures_detail::IsFigureName;
+using report_pictures_detail::kEndsParagraph;
+using report_pictures_detail::kMaxPictureFileBytes;
+using report_pictures_detail::kMaxPicturePixels;
+using report_pictures_detail::kParagraph;
+using report_pictures_detail::kShowsCharacter;
+using report_pictures_detail::kSpecial;
+using report_pictures_detail::kTableWord;
+using report_pictures_detail::NextToken;
+using report_pictures_detail::ParagraphEnd;
+using report_pictures_detail::PictureAt;
+using report_pictures_detail::PutBigEndian32;
+using report_pictures_detail::PutChunk;
+using report_pictures_detail::RtfPicture;
+using report_pictures_detail::RtfToken;
+using report_pictures_detail::S32;
+using report_pictures_detail::TextArea;
+using report_pictures_detail::U16;
+using report_pictures_detail::U32;
+using report_pictures_detail::ZlibCompress;
 
 namespace report_pictures_detail {
 
