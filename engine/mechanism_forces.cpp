@@ -2,6 +2,7 @@
 // mechanism's reading in one linear system, and the reaction entries of the vectors from its
 // joint forces. Also the frame's entries for the group method, from the same reading.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -323,8 +324,9 @@ const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLo
     if (!c) continue;
     const int count = ClampCount(c->VectorCount, kContourVectorMax);
     inputs.Put(uint64_t(count) | uint64_t(uint32_t(c->TypeCode)) << 8 | uint64_t(uint32_t(c->StartMode)) << 40);
-    inputs.Put(uint64_t(uint32_t(c->StartVector)) | uint64_t(c->Failure.Broken == kContourStartNotPlaced) << 32 |
-               uint64_t(c->Start[0] != 0 || c->Start[1] != 0) << 33);
+    inputs.Put(uint64_t(uint32_t(c->StartVector)) | uint64_t(c->Failure.Broken == kContourStartNotPlaced) << 32);
+    inputs.Put(std::bit_cast<uint64_t>(double{c->Start[0]}));
+    inputs.Put(std::bit_cast<uint64_t>(double{c->Start[1]}));
     for (int k = 0; k < count; ++k) {
       const int v = c->Vectors[k];
       inputs.Put(uint64_t(uint32_t(v)));
@@ -338,6 +340,10 @@ const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLo
         inputs.Put(uint64_t(uint32_t(x.LinkSource[p])) | uint64_t(uint32_t(x.LinkSourceParam[p])) << 16 |
                    uint64_t(uint32_t(x.LinkType[p])) << 32);
       const bool moves[2] = {x.Rate[0] != 0 || x.Accel[0] != 0, x.Rate[1] != 0 || x.Accel[1] != 0};
+      // Where the ends of a body, or fixed points, lie at one place: the lengths and angles that
+      // do not move.
+      for (int q = 0; q < 2; ++q)
+        if (!moves[q]) inputs.Put(std::bit_cast<uint64_t>(double{x.Value[q]}));
       inputs.Put(uint64_t(lengths.test(std::size_t(v))) | uint64_t(angles.test(std::size_t(v))) << 1 |
                  uint64_t(loaded.test(std::size_t(v))) << 2 | uint64_t(moves[0]) << 3 | uint64_t(moves[1]) << 4);
     }

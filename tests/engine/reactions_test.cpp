@@ -2074,6 +2074,36 @@ TEST(Reactions, SixBarsWithTheirSecondLoopWrittenBackwardsCarryTheDyadsLoads) {
   }
 }
 
+// The force analysis keeps its reading of the mechanism in the run and reads it again when
+// the model changes: a run that solved the Stephenson written forward and then has its second
+// loop written backwards computes, entry for entry, what a run of the backwards model alone
+// computes (the group method keeps the entries of the vectors it no longer reaches, unmarked).
+TEST(Reactions, AnEditedModelIsReadAgain) {
+  SolvedSixBar edited(Six::Stephenson), fresh(Six::Stephenson);
+  edited.Solve(3);
+  edited.WriteSecondLoopBackwards(0);
+  fresh.WriteSecondLoopBackwards(0);
+  for (int k : {4, 5}) {
+    edited.Solve(k);
+    fresh.Solve(k);
+    for (Method m : kMethods)
+      for (int v = 1; v <= 13; ++v)
+        for (int end = 0; end < 2; ++end) {
+          const auto marks = [&](const SolvedSixBar& six) {
+            const EngineState& st = six.mech.ctx->State();
+            return (m == Method::Groups ? st.ReactionStored : st.AltReactionStored)[v][end];
+          };
+          ASSERT_EQ(marks(edited), marks(fresh)) << NameOf(m) << " vector " << v << " end " << end;
+          if (!marks(fresh)) continue;
+          const V2 a = Reaction(edited.mech.table.data(), edited.mech.ctx->State(), m, v, end);
+          const V2 b = Reaction(fresh.mech.table.data(), fresh.mech.ctx->State(), m, v, end);
+          const double tol = 1e-9 * (std::hypot(b.x, b.y) + 1);
+          EXPECT_NEAR(a.x, b.x, tol) << NameOf(m) << " vector " << v << " end " << end << " position " << k;
+          EXPECT_NEAR(a.y, b.y, tol) << NameOf(m) << " vector " << v << " end " << end << " position " << k;
+        }
+  }
+}
+
 // A cylinder on a pivoted guide: crank 1 (O_A->A); the rod, vector 2, from its pin A along the
 // cylinder's axis to the gland G (length and angle unknown), carrying the rod's mass 0.1 m from
 // A and its moment of inertia, and pushed toward A by a force along the axis; the barrel,
