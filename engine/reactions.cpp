@@ -754,6 +754,14 @@ void EntriesOfTheGroups(SolveContext& ctx, Dinam& modelLoads, int position, int 
   const MechanismReading& m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
   if (m.bodies.size() < 2) return;
   const std::size_t count = m.vectors.size();
+  // The entries this reads: those of the bodies whose vectors share a pin, and those the frame
+  // takes reversed. It writes those of the bodies it takes whole and the frame's where it meets
+  // moving bodies.
+  std::vector<char> reads(2 * count, 0), frameSlot(2 * count, 0);
+  for (std::size_t i = 0; i < count; ++i)
+    if (m.shared[std::size_t(m.parts[std::size_t(m.vectors[i])].entries)]) reads[2 * i] = reads[2 * i + 1] = 1;
+  for (const auto& [from, to] : m.frameTakes) reads[std::size_t(from)] = 1;
+  for (int f : m.frameEntries) frameSlot[std::size_t(f)] = 1;
   std::vector<Vec2> entry(2 * count), loadForce(count), loads;
   std::vector<char> stored(2 * count, 0);
   std::vector<char> whole(m.shared);
@@ -763,6 +771,7 @@ void EntriesOfTheGroups(SolveContext& ctx, Dinam& modelLoads, int position, int 
     const MechanismReading::VectorPart& part = m.parts[std::size_t(v)];
     for (int end = 0; end < 2; ++end) {
       const std::size_t slot = 2 * i + std::size_t(end);
+      if (!reads[slot]) continue;
       if (!st.ReactionStored[v][end]) {
         whole[std::size_t(part.entries)] = 0;
         continue;
@@ -784,8 +793,11 @@ void EntriesOfTheGroups(SolveContext& ctx, Dinam& modelLoads, int position, int 
   ReadingEntries(m, std::move(atPlaces), loads, whole, entry, stored);
   for (std::size_t i = 0; i < count; ++i) {
     const int v = m.vectors[i];
+    const int body = m.parts[std::size_t(v)].entries;
     for (int end = 0; end < 2; ++end) {
       const std::size_t slot = 2 * i + std::size_t(end);
+      const bool rewritten = body == MechanismReading::kFrame ? frameSlot[slot] != 0 : whole[std::size_t(body)] != 0;
+      if (!rewritten) continue;
       if (stored[slot])
         Store(st.ReactionStored, table, v, end, entry[slot]);
       else if (st.ReactionStored[v][end])
