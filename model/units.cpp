@@ -171,6 +171,15 @@ std::string FormatFixedFloat(double value, int precision, int digits, char separ
   return out;
 }
 
+std::string DisplayNumberText(double value, std::chars_format format, int precision, char separator) {
+  char buf[128];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+  if (r.ec != std::errc()) return FormatFixedFloat(value, 18, precision, separator);
+  std::string text(buf, r.ptr);
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
+}
+
 std::string FormatByQuantity(const ED_IZM& units, int type, double value) {
   return FormatByQuantity(units, type, value, kDisplayDecimalSeparator);
 }

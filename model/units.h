@@ -5,6 +5,7 @@
 // file); `ED_IZM_E` is the power-units record each open model keeps beside its record and
 // saves as "%s.eie". Both structs'
 // bytes are their file layouts.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -118,6 +119,14 @@ inline constexpr char kDisplayDecimalSeparator = '.';
 // digits. Precision is taken within 1..18 and digits within 0..18, so any stored counts
 // (zero, negative, huge) give a bounded text.
 std::string FormatFixedFloat(double value, int precision, int digits, char separator);
+
+// Text of a value as std::to_chars writes it with `format` and `precision` (the printf
+// texts of %.*f, %.*e and %.*g, written in the C locale whatever the process locale), its
+// point given as `separator`. A fixed text too long for the routine's buffer (a magnitude
+// of about 1e120 and more) is written as FormatFixedFloat writes it with 18 significant
+// digits and `precision` decimals, in scientific notation.
+std::string DisplayNumberText(double value, std::chars_format format, int precision,
+                              char separator = kDisplayDecimalSeparator);
 
 // Text of an already converted value with the digits the units record keeps for quantity
 // `type`: -1 (3, 0); 0 length, 1 angle, 2 velocity, 3 acceleration, 4 mass, 5 moment of

@@ -172,7 +172,6 @@ class ToolWindow : public QWidget {
   // a call the window system's usual buttons of a tool window show.
   void SetBorderIcons(bool systemMenu, bool minimize);
 
-  bool CloseOnEscape() const { return closeOnEscape_; }
   void SetCloseOnEscape(bool on) { closeOnEscape_ = on; }
 
   virtual bool CanClose();

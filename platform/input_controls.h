@@ -255,8 +255,6 @@ class SpinButtons : public QWidget {
  public:
   explicit SpinButtons(QWidget* parent);
   void SetBounds(int left, int top, int width, int height);
-  QToolButton* UpButton() const { return up_; }
-  QToolButton* DownButton() const { return down_; }
   std::function<void()> OnUpClick;
   std::function<void()> OnDownClick;
 

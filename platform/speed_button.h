@@ -26,12 +26,9 @@ class SpeedButton : public QToolButton {
   // from the canvas (an ImageCanvas, or any canvas read pixel by pixel); the colour of its
   // bottom-left pixel is its background and shows the button through it.
   void SetPicture(Canvas& picture, bool below = false);
-  bool HasPicture() const { return !picture_.isNull(); }
-  bool PictureBelow() const { return pictureBelow_; }
   // Shows a picture in place of a caption.
   void SetGlyph(ButtonGlyph glyph);
 
-  int GroupIndex() const { return groupIndex_; }
   void SetGroupIndex(int index);
   // Shared by the whole group, as the program sets it on one button.
   bool AllowAllUp() const { return allowAllUp_; }

@@ -30,7 +30,6 @@ class PanelStatusBar : public QStatusBar {
   // panel's frame. A window sizes its panels by the texts it puts there.
   int WidthToShow(int index, const std::string& text) const;
   // The panel that takes the rest of the bar (the last one at first).
-  int StretchPanel() const { return StretchIndex(); }
   void SetStretchPanel(int index);
   // The whole text of a panel, also when it shows cut. Texts of panels outside the bar read as
   // empty and ignore writes.

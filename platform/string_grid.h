@@ -65,7 +65,6 @@ class StringGrid : public QTableWidget {
   int Row() const;
   void SetCurrentCell(int col, int row);
 
-  bool Editable() const { return editable_; }
   void SetEditable(bool on) { editable_ = on; }
   // Cells that take no typing although the grid is editable (false keeps the editor shut).
   std::function<bool(int col, int row)> CanEdit;

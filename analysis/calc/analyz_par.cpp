@@ -108,23 +108,10 @@ std::string AnalysisKindTitle(const ED_IZM& units, int kind, int lang) {
   }
 }
 
-namespace {
-
-std::string NumberText(double v, std::chars_format format, int precision) {
-  char buf[128];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, format, precision);
-  // A fixed text that does not fit (a magnitude of about 1e120 and more) is written in
-  // scientific notation, as the fixed format writes a whole part beyond its precision.
-  if (r.ec != std::errc()) return FormatFixedFloat(v, 18, precision, kDisplayDecimalSeparator);
-  std::string s(buf, r.ptr);
-  std::replace(s.begin(), s.end(), '.', kDisplayDecimalSeparator);
-  return s;
+std::string DisplayGeneralText(double v) { return DisplayNumberText(v, std::chars_format::general, 15); }
+std::string DisplayFixedText(double v, int decimals) {
+  return DisplayNumberText(v, std::chars_format::fixed, decimals);
 }
-
-}  // namespace
-
-std::string DisplayGeneralText(double v) { return NumberText(v, std::chars_format::general, 15); }
-std::string DisplayFixedText(double v, int decimals) { return NumberText(v, std::chars_format::fixed, decimals); }
 
 std::string AnalysisFileName(const std::string& modelName) { return modelName + ".a_p"; }
 std::string AnalysisSeriesName(int index) { return std::to_string(index) + ".ap"; }

@@ -341,7 +341,6 @@ double GoldenNarrow(const std::function<double(double)>& g, double a, double b, 
 int SynthesisSearch::GoldenSection(int i) {
   SynParam& p = task_.Params[i];
   auto g = [&](double x) {
-    ++goldenEvaluations_;
     p.Step = x;
     SynParamOp(8, i);
     if (!SolveAllPositions()) return 0.0;

@@ -79,7 +79,9 @@ static_assert(offsetof(SynthesisFileRec, Absolute) == 552);
 static_assert(offsetof(SynthesisFileRec, ExtremeOfMaximum) == 556);
 
 struct SynParam {
-  int Kind = 0;  // 0 row not used, 1-12 (see SynParamGet)
+  // 0 row not used; 1-3 the vector's values, 4-7 its mass properties, 8 and 9 the current
+  // value of a force or moment curve, 10-12 the vector's link coefficients.
+  int Kind = 0;
   int VectorNo = 0;
   int ElementNo = 0;
   double From = 0, To = 0;  // display units
@@ -231,7 +233,6 @@ class SynthesisSearch {
   bool AskStop();
   bool Stopped() const { return stopped_; }
   int64_t Solves() const { return solves_; }
-  int64_t GoldenEvaluations() const { return goldenEvaluations_; }
 
  private:
   double ParamValue(int i) const;
@@ -244,5 +245,4 @@ class SynthesisSearch {
   const SynthesisHooks& hooks_;
   bool stopped_ = false;
   int64_t solves_ = 0;
-  int64_t goldenEvaluations_ = 0;
 };

@@ -239,8 +239,6 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   ProgramState& State() const { return state_; }
   // A catalogue text in the interface language.
   std::string Text(int id) const;
-  // Re-lays out the panel (after a window changed a caption).
-  void Relayout() { Layout(); }
 
   MODEL& Model();
   GraphPassState& Pass() { return pass_; }

@@ -21,7 +21,6 @@ class TMod_Din2 : public GraphWindow {
   void GrafToGrid() override;
   void SG_vectClick() override;
   void Button2Click();
-  int IndicatorsShown() const { return indicatorsShown_; }
   // The steady-speed sweeps of the last drawing.
   int SteadySweeps() const { return steadySweeps_; }
   // Why the last drawing computed no indicators (its coordinate did not move); "" when it did.

@@ -15,7 +15,6 @@ class TMod_Eng : public ReducedLoadsWindow {
 
   void GrafToGrid() override;
   void Button2Click();
-  int EnergyPanelShown() const { return energyShown_; }
 
   PushButton* Button2;
   Panel* Panel2;

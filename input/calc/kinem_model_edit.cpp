@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/planar_solvers.h"
-#include "model/c_format.h"
 #include "model/clamp_count.h"
 #include "model/pi.h"
 #include "model/text_utils.h"
@@ -93,23 +92,12 @@ int NextLinkType(int current) { return current >= 9 || current < 0 ? 0 : current
 
 bool LinkValueHasUnit(int type) { return type == 0 || type == 1 || type == 8 || type == 9; }
 
-std::string PlainNumberText(double value) {
-  std::string text = CFormat("%.15g", value);
-  std::replace(text.begin(), text.end(), '.', kDisplayDecimalSeparator);
-  return text;
-}
+std::string PlainNumberText(double value) { return DisplayNumberText(value, std::chars_format::general, 15); }
 
 std::string ScaleText(double pixelsPerMetre, char separator) {
   const double a = std::fabs(pixelsPerMetre);
-  char buffer[64];
-  // Written in the C locale whatever the process locale, then given the separator.
-  const std::to_chars_result r =
-      a >= 1000 && a < 1e9
-          ? std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::fixed, 0)
-          : std::to_chars(buffer, buffer + sizeof buffer, pixelsPerMetre, std::chars_format::general, 4);
-  std::string text(buffer, r.ptr);
-  std::replace(text.begin(), text.end(), '.', separator);
-  return text;
+  return a >= 1000 && a < 1e9 ? DisplayNumberText(pixelsPerMetre, std::chars_format::fixed, 0, separator)
+                              : DisplayNumberText(pixelsPerMetre, std::chars_format::general, 4, separator);
 }
 
 // ---- typed values ----------------------------------------------------------------------

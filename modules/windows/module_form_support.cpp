@@ -21,14 +21,7 @@
 
 namespace modwin {
 
-std::string RealText(double value) {
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-  if (ec != std::errc()) return "0";
-  std::string text(buf, end);
-  std::replace(text.begin(), text.end(), '.', kDisplayDecimalSeparator);
-  return text;
-}
+std::string RealText(double value) { return DisplayNumberText(value, std::chars_format::general, 15); }
 
 std::string IntText(long long value) { return std::to_string(value); }
 

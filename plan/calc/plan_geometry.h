@@ -108,8 +108,8 @@ struct AngleArc {
 void DrawAngleArc(const AngleArc& arc, Canvas& canvas);
 
 // Shape of a curved arc arrow: the arc spans 2 pi sweep about the direction of point 2, its
-// radius is radius x the distance of the points, the head takes headFraction of the arc,
-// the band is widthFraction of the arc wide, and the barbs are shifted by barbShift.
+// radius is radius x the distance of the points, the head takes the fraction head of the arc,
+// the band is the fraction width of the arc wide, and the barbs are shifted by barbShift.
 struct ArcArrowShape {
   double sweep;
   double radius;

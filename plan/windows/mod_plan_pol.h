@@ -9,7 +9,6 @@ class TMod_PLan_Pol : public TPlanWindow {
   Q_OBJECT
  public:
   TMod_PLan_Pol(MdiFrame* frame, ProgramState& state);
-  void Local_Interface_09() { Local_Interface(); }
 
  protected:
   void Local_Interface() override;

@@ -12,7 +12,6 @@ class TMod_Plan_Reak : public TPlanWindow {
   Q_OBJECT
  public:
   TMod_Plan_Reak(MdiFrame* frame, ProgramState& state);
-  void Local_Interface_09r() { Local_Interface(); }
 
   // Fills the panel and draws position 0 without preparing the picture: the paint that
   // follows the window's appearance prepares it and fits the view (FormPaint).

@@ -10,7 +10,6 @@ class TStrVM : public TPlanWindow {
   Q_OBJECT
  public:
   TStrVM(MdiFrame* frame, ProgramState& state);
-  void Local_Interface_str() { Local_Interface(); }
   void Button7Click() override;
   void RadioButton9Click() override;
   // Leaving one of the view edits takes the scale segment and redraws the position.

@@ -464,6 +464,29 @@ TEST(FormatFixedFloat, FormatsLikeTheFixedFloatFormat) {
         << c.value << " P=" << c.precision << " D=" << c.digits;
 }
 
+// The texts of printf's %.*g and %.*f in the C locale, the point given as the separator.
+TEST(DisplayNumberText, WritesThePrintfTextWithTheSeparator) {
+  struct Case {
+    double value;
+    std::chars_format format;
+    int precision;
+    char separator;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0.1 + 0.2, std::chars_format::general, 15, '.', "0.3"},  // 15 digits, not the shortest text
+      {1234.5, std::chars_format::general, 15, ',', "1234,5"},
+      {-0.000125, std::chars_format::general, 15, '.', "-0.000125"},
+      {1e20, std::chars_format::general, 15, '.', "1e+20"},
+      {807.372233775259, std::chars_format::general, 4, ',', "807,4"},
+      {12345.678, std::chars_format::fixed, 0, '.', "12346"},
+      {1.5, std::chars_format::fixed, 6, ',', "1,500000"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DisplayNumberText(c.value, c.format, c.precision, c.separator), c.expected) << c.value;
+  EXPECT_EQ(DisplayNumberText(2.5, std::chars_format::general, 15), std::string("2") + kDisplayDecimalSeparator + "5");
+}
+
 TEST(FormatFixedFloat, OutOfRangeCountsGiveBoundedTexts) {
   // Counts typed into the precision table are stored as entered; the display takes
   // precision within 1..18 and digits within 0..18.
