@@ -8,17 +8,20 @@
 // - Points: the ends of vectors that meet, the end of each vector of a contour being the start
 //   of the next; a contour started at the end of a vector starts there; the ends of the vectors
 //   of one body, and the fixed points, that lie at one place are one point.
-// - Bodies: the frame (body 0: the vectors at rest, the fixed starts of contours), and the
-//   vectors of constant length that keep their angle to one another (their alpha follows one
-//   another's by a " + " or " - " link, or none of them turns) and meet at their points.
+// - Bodies: the vectors of constant length that keep their angle to one another (their alpha
+//   follows one another's by a " + " or " - " link, or none of them turns) and meet at their
+//   points; the frame (body 0) is the bodies of fixed angle that hold a fixed point (a contour
+//   started at a given point, or laid off from the end of a vector of the frame).
 // - A vector whose length changes is a slide along its own direction between the body that
 //   its angle turns with (the guide) and the body at its other end. Its loads stand at fixed
 //   distances from its start and go with the body that its start moves with: the guide, a
 //   slider turning with the guide there, or, where the body at its start turns apart from it
-//   (a rod pinned there, sliding in a barrel at its end), a body of its own, the rod. The slide
-//   takes a force across the vector and a couple between a slider and its guide, a force
-//   across the vector alone where the body at its end turns apart from the guide (a pin in a
-//   slot); where an argument drives the length, a force along it as well.
+//   (a rod pinned there, sliding in a barrel at its end) and the vector carries loads, a body
+//   of its own, the rod. The slide takes a force across the vector and a couple between a
+//   slider and its guide, a force across the vector alone where the body at the slider's end
+//   turns apart from the guide (a pin in a slot, the vector being the guide's under it); where
+//   an argument drives the length, a force along it as well. The force acts at the slider's
+//   end of the vector, or at the guide's where the slider is the vector's own rod.
 // - Pins: a point where two or more bodies meet; each body beyond the first (the frame where
 //   it is there) is joined to the first by a force of two components.
 // - A body whose angle no contour determines and that turns is driven: a moment of its own
