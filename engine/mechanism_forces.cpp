@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -290,6 +291,18 @@ void BodyForces(const MechanismReading& m, const std::vector<Vec2>& loadForce, s
   }
 }
 
+bool VisitRunArguments(const SolveContext& ctx, const std::function<void(int vector, int kind)>& visit) {
+  const ModelDocument* doc = ctx.Document();
+  if (!doc) return false;
+  for (const MODEL* model : {&doc->Model, static_cast<const MODEL*>(ctx.IntermediateModel)}) {
+    if (!model) continue;
+    const int count = ClampCount(model->ArgCount, kModelArgCount);
+    for (int i = 0; i < count; ++i)
+      if (IsModelVector(model->Args[i].VectorNo)) visit(model->Args[i].VectorNo, model->Args[i].ParamKind);
+  }
+  return true;
+}
+
 const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLoads, int contourCount,
                                          const int32_t* contourOrder, const CONTUR* contours, const Vector* table,
                                          const ContourWalk& walk) {
@@ -298,20 +311,12 @@ const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLo
     if (IsModelVector(modelLoads.Forces[k].ApplVector)) loaded.set(std::size_t(modelLoads.Forces[k].ApplVector));
   for (int k = 0; k < ClampCount(modelLoads.MomentCount, kLoadRecordCount); ++k)
     if (IsModelVector(modelLoads.Moments[k].ApplVector)) loaded.set(std::size_t(modelLoads.Moments[k].ApplVector));
-  if (const ModelDocument* doc = ctx.Document()) {
-    for (const MODEL* model : {&doc->Model, static_cast<const MODEL*>(ctx.IntermediateModel)}) {
-      if (!model) continue;
-      const int count = ClampCount(model->ArgCount, kModelArgCount);
-      for (int i = 0; i < count; ++i) {
-        const Arg& arg = model->Args[i];
-        if (!IsModelVector(arg.VectorNo) || arg.ParamKind < 0 || arg.ParamKind > 11) continue;
-        // Kinds 0-8 drive r, alpha, beta and their rates and accelerations, 9-11 their links.
-        const int param = arg.ParamKind % 3;
-        if (param == 0) lengths.set(std::size_t(arg.VectorNo));
-        if (param == 1) angles.set(std::size_t(arg.VectorNo));
-      }
-    }
-  }
+  VisitRunArguments(ctx, [&](int vector, int kind) {
+    // Kinds 0-8 drive r, alpha, beta and their rates and accelerations, 9-11 their links.
+    if (kind < 0 || kind > 11) return;
+    if (kind % 3 == 0) lengths.set(std::size_t(vector));
+    if (kind % 3 == 1) angles.set(std::size_t(vector));
+  });
   // What the reading is made of: the contours of the solving order, the links of their
   // vectors, the marks above and, for a table filled by hand, which parameters move.
   EngineState& st = ctx.State();

@@ -28,6 +28,7 @@
 //   balances it.
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/point_motion.h"
@@ -151,6 +152,10 @@ void BodyForces(const MechanismReading& m, const std::vector<reaction_detail::Ve
 // same point is not computed (the pivot's force stands once). So the entries of the frame at
 // a point add up to the force of the bodies there, however the contours list them.
 void FrameEntries(const MechanismReading& m, std::vector<reaction_detail::Vec2>& entry, std::vector<char>& stored);
+
+// Calls `visit` with the vector and the kind of each argument of the run's document's model
+// and intermediate model; false, calling nothing, for a run over no document.
+bool VisitRunArguments(const SolveContext& ctx, const std::function<void(int vector, int kind)>& visit);
 
 // The reading of a run's mechanism at its solved position: the driven lengths and angles are
 // those of the arguments of the run's document's model and intermediate model (none for a

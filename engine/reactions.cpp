@@ -230,16 +230,9 @@ bool PlanOf(const CONTUR& contour, int order, const Vector* table, GroupPlan& g,
 // Marks the run's DrivenVectors from the arguments of its document's model and of the
 // intermediate model; a run over no document (a table filled by hand) keeps the marks it has.
 void MarkDrivenVectors(SolveContext& ctx) {
-  const ModelDocument* doc = ctx.Document();
-  if (!doc) return;
-  std::bitset<kVectorTableSize>& driven = ctx.State().DrivenVectors;
-  driven.reset();
-  for (const MODEL* m : {&doc->Model, static_cast<const MODEL*>(ctx.IntermediateModel)}) {
-    if (!m) continue;
-    const int count = ClampCount(m->ArgCount, kModelArgCount);
-    for (int i = 0; i < count; ++i)
-      if (IsModelVector(m->Args[i].VectorNo)) driven.set(std::size_t(m->Args[i].VectorNo));
-  }
+  std::bitset<kVectorTableSize> driven;
+  if (VisitRunArguments(ctx, [&](int vector, int) { driven.set(std::size_t(vector)); }))
+    ctx.State().DrivenVectors = driven;
 }
 
 // A dyad or two sliders (type 4 or 2) in a loop written from the frame: the vector before the
