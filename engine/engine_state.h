@@ -81,10 +81,6 @@ struct EngineState {
   // are kept from position to position, so a value alone cannot say it).
   bool ReactionStored[kVectorTableSize][2] = {};
   bool AltReactionStored[kVectorTableSize][2] = {};
-  // The vectors an argument drives (its value, rate, acceleration or link coefficient): the
-  // force analysis tells by them the driving link of a loop written from the frame, and marks
-  // them at each call from the arguments of the run's model and intermediate model.
-  std::bitset<kVectorTableSize> DrivenVectors;
   // The force analysis's reading of the mechanism (engine/mechanism_reading.h), kept while
   // what it was read from stays the same (the contours, the vectors' links, the driven and the
   // loaded parameters): read once per model and again after an edit, not at every position.

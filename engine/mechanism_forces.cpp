@@ -1,6 +1,7 @@
-// The second method of the force analysis: the balances of every moving body of the
-// mechanism's reading in one linear system, and the reaction entries of the vectors from its
-// joint forces. Also the frame's entries for the group method, from the same reading.
+// The force analysis of the mechanism's reading at a solved position: the balances of its moving
+// bodies solved for the joint forces, by structural groups from the last back to the first (the
+// group method) or all at once (the second method), and the reaction entries of the vectors from
+// those forces. The two differ only in the order of solving.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "engine/mechanism_reading.h"
@@ -18,6 +20,7 @@
 using reaction_detail::AlphaOf;
 using reaction_detail::PlaneCross;
 using reaction_detail::PointLoad;
+using reaction_detail::Store;
 using reaction_detail::StoreForce;
 using reaction_detail::Vec2;
 using reaction_detail::VisitLoads;
@@ -124,73 +127,129 @@ int Directions(const Reading::Joint& j, VectorTrig& trig, const Vector* table, V
   return j.axial ? 2 : 1;
 }
 
-// The balances of the moving bodies, three each (about each body's first point), solved for
-// the joint forces and the driving moments; false when the system is singular.
-bool SolveJoints(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at, JointForces& out) {
-  VectorTrig& trig = ctx.State().Trig;
-  const int bodies = int(m.bodies.size());
-  const int n = 3 * (bodies - 1);
-  std::vector<int> column(m.joints.size());
-  int cols = 0;
-  for (std::size_t k = 0; k < m.joints.size(); ++k) column[k] = cols, cols += Columns(m.joints[k]);
-  const int drivenFrom = cols;
-  for (int b = 1; b < bodies; ++b) cols += m.bodies[std::size_t(b)].driven ? 1 : 0;
-  if (cols != n || n <= 0) return false;
-  std::vector<Real> a(std::size_t(n) * std::size_t(n), 0.0L), rhs(std::size_t(n), 0.0L);
-  std::vector<Vec2> ref(static_cast<std::size_t>(bodies));
-  for (int b = 1; b < bodies; ++b)
-    ref[std::size_t(b)] = at.At(m.parts[std::size_t(m.bodies[std::size_t(b)].vectors.front())].point[0]);
-  auto cell = [&](int b, int row, int col) -> Real& {
-    return a[std::size_t(3 * (b - 1) + row) * std::size_t(n) + std::size_t(col)];
-  };
-  auto put = [&](int b, Vec2 p, int col, Vec2 f) {
-    if (b == Reading::kFrame) return;
-    cell(b, 0, col) += f.x;
-    cell(b, 1, col) += f.y;
-    cell(b, 2, col) += PlaneCross(p - ref[std::size_t(b)], f);
-  };
-  for (std::size_t k = 0; k < m.joints.size(); ++k) {
-    const Reading::Joint& j = m.joints[k];
-    Vec2 dir[2];
-    const int forces = Directions(j, trig, table, dir);
-    const Vec2 p = at.At(j.point);
-    for (int i = 0; i < forces; ++i) {
-      put(j.on, p, column[k] + i, dir[i]);
-      put(j.other, p, column[k] + i, -dir[i]);
+// The balances of a set of moving bodies, three each (about each body's first point), solved
+// for the forces of the joints `unknown` and the driving moments of the driven bodies of the
+// set: the whole mechanism at once, or one structural group after the groups joined on to it,
+// whose joints with it take the forces `out` holds already. False when the system is singular.
+class BlockSolver {
+ public:
+  BlockSolver(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at)
+      : trig_(ctx.State().Trig),
+        table_(table),
+        m_(m),
+        at_(at),
+        row_(m.bodies.size(), -1),
+        solving_(m.joints.size(), 0) {
+    ref_.resize(m.bodies.size());
+    for (std::size_t b = 1; b < m.bodies.size(); ++b)
+      ref_[b] = at.At(m.parts[std::size_t(m.bodies[b].vectors.front())].point[0]);
+  }
+
+  bool Solve(const std::vector<int>& set, const std::vector<int>& unknown, JointForces& out) {
+    const int n = 3 * int(set.size());
+    for (std::size_t i = 0; i < set.size(); ++i) row_[std::size_t(set[i])] = 3 * int(i);
+    std::vector<int> column(unknown.size());
+    int cols = 0;
+    for (std::size_t k = 0; k < unknown.size(); ++k) {
+      column[k] = cols, cols += Columns(m_.joints[std::size_t(unknown[k])]);
+      solving_[std::size_t(unknown[k])] = 1;
     }
-    if (j.kind == Reading::JointKind::Slide) {
-      const int c = column[k] + forces;
-      if (j.on != Reading::kFrame) cell(j.on, 2, c) += 1;
-      if (j.other != Reading::kFrame) cell(j.other, 2, c) -= 1;
+    const int drivenFrom = cols;
+    for (int b : set) cols += m_.bodies[std::size_t(b)].driven ? 1 : 0;
+    const bool solved = cols == n && n > 0 && Build(set, unknown, column, drivenFrom, out);
+    if (solved) Unpack(unknown, column, out);
+    for (int b : set) row_[std::size_t(b)] = -1;
+    for (int k : unknown) solving_[std::size_t(k)] = 0;
+    return solved;
+  }
+
+ private:
+  Real& Cell(int b, int row, int col) {
+    return a_[std::size_t(row_[std::size_t(b)] + row) * std::size_t(n_) + std::size_t(col)];
+  }
+  void Put(int b, Vec2 p, int col, Vec2 f) {
+    if (row_[std::size_t(b)] < 0) return;
+    Cell(b, 0, col) += f.x;
+    Cell(b, 1, col) += f.y;
+    Cell(b, 2, col) += PlaneCross(p - ref_[std::size_t(b)], f);
+  }
+  // A force f and couple c at p on body b, taken to the right-hand side.
+  void Load(int b, Vec2 p, Vec2 f, Real c) {
+    if (row_[std::size_t(b)] < 0) return;
+    const std::size_t r = std::size_t(row_[std::size_t(b)]);
+    rhs_[r] -= f.x;
+    rhs_[r + 1] -= f.y;
+    rhs_[r + 2] -= c + PlaneCross(p - ref_[std::size_t(b)], f);
+  }
+
+  bool Build(const std::vector<int>& set, const std::vector<int>& unknown, const std::vector<int>& column,
+             int drivenFrom, const JointForces& out) {
+    n_ = 3 * int(set.size());
+    a_.assign(std::size_t(n_) * std::size_t(n_), 0.0L);
+    rhs_.assign(std::size_t(n_), 0.0L);
+    for (std::size_t k = 0; k < unknown.size(); ++k) {
+      const Reading::Joint& j = m_.joints[std::size_t(unknown[k])];
+      Vec2 dir[2];
+      const int forces = Directions(j, trig_, table_, dir);
+      const Vec2 p = at_.At(j.point);
+      for (int i = 0; i < forces; ++i) {
+        Put(j.on, p, column[k] + i, dir[i]);
+        Put(j.other, p, column[k] + i, -dir[i]);
+      }
+      if (j.kind == Reading::JointKind::Slide) {
+        const int c = column[k] + forces;
+        if (row_[std::size_t(j.on)] >= 0) Cell(j.on, 2, c) += 1;
+        if (row_[std::size_t(j.other)] >= 0) Cell(j.other, 2, c) -= 1;
+      }
+    }
+    int c = drivenFrom;
+    for (int b : set)
+      if (m_.bodies[std::size_t(b)].driven) Cell(b, 2, c++) += 1;
+    // Each balance is (joint forces) + loads = 0: the loads of the set's vectors and the forces
+    // of the joints with the groups solved before.
+    for (int b : set) {
+      for (int v : m_.bodies[std::size_t(b)].vectors) {
+        const int i = m_.indexOf[std::size_t(v)];
+        if (i < 0 || m_.parts[std::size_t(v)].body != b) continue;
+        Load(b, at_.At(m_.parts[std::size_t(v)].point[0]), at_.Force(i), at_.Moment(i));
+      }
+      for (int k : m_.bodyJoints[std::size_t(b)]) {
+        if (solving_[std::size_t(k)]) continue;
+        const Reading::Joint& j = m_.joints[std::size_t(k)];
+        const Vec2 p = at_.At(j.point);
+        const Real couple = j.kind == Reading::JointKind::Slide ? out.couple[std::size_t(k)] : 0;
+        if (j.on == b) Load(b, p, out.force[std::size_t(k)], couple);
+        if (j.other == b) Load(b, p, -out.force[std::size_t(k)], -couple);
+      }
+    }
+    return SolveLinearSystem(a_, rhs_, n_);
+  }
+
+  void Unpack(const std::vector<int>& unknown, const std::vector<int>& column, JointForces& out) {
+    for (std::size_t k = 0; k < unknown.size(); ++k) {
+      const std::size_t jk = std::size_t(unknown[k]);
+      const Reading::Joint& j = m_.joints[jk];
+      Vec2 dir[2];
+      const int forces = Directions(j, trig_, table_, dir);
+      out.force[jk] = Vec2{};
+      for (int i = 0; i < forces; ++i) {
+        const Real x = rhs_[std::size_t(column[k] + i)];
+        out.force[jk] = out.force[jk] + Vec2{dir[i].x * x, dir[i].y * x};
+      }
+      out.couple[jk] = j.kind == Reading::JointKind::Slide ? rhs_[std::size_t(column[k] + forces)] : 0;
     }
   }
-  for (int b = 1, c = drivenFrom; b < bodies; ++b)
-    if (m.bodies[std::size_t(b)].driven) cell(b, 2, c++) += 1;
-  // The loads go to the right-hand sides: each balance is (joint forces) + loads = 0.
-  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
-    const Reading::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
-    const int b = part.body;
-    if (b == Reading::kFrame) continue;
-    const Vec2 f = at.Force(int(i));
-    rhs[std::size_t(3 * (b - 1))] -= f.x;
-    rhs[std::size_t(3 * (b - 1) + 1)] -= f.y;
-    rhs[std::size_t(3 * (b - 1) + 2)] -= at.Moment(int(i)) + PlaneCross(at.At(part.point[0]) - ref[std::size_t(b)], f);
-  }
-  if (!SolveLinearSystem(a, rhs, n)) return false;
-  out.force.assign(m.joints.size(), Vec2{});
-  out.couple.assign(m.joints.size(), 0.0L);
-  for (std::size_t k = 0; k < m.joints.size(); ++k) {
-    const Reading::Joint& j = m.joints[k];
-    Vec2 dir[2];
-    const int forces = Directions(j, trig, table, dir);
-    for (int i = 0; i < forces; ++i) {
-      const Real x = rhs[std::size_t(column[k] + i)];
-      out.force[k] = out.force[k] + Vec2{dir[i].x * x, dir[i].y * x};
-    }
-    if (j.kind == Reading::JointKind::Slide) out.couple[k] = rhs[std::size_t(column[k] + forces)];
-  }
-  return true;
-}
+
+  VectorTrig& trig_;
+  const Vector* table_;
+  const Reading& m_;
+  const Numbers& at_;
+  std::vector<int> row_;
+  std::vector<char> solving_;
+  std::vector<Vec2> ref_;
+  int n_ = 0;
+  std::vector<Real> a_, rhs_;
+};
 
 // The entries of the vectors of one moving body (`held`, by index) from the forces on it at
 // its places, each vector balancing `loads` by its two entries.
@@ -364,6 +423,132 @@ const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLo
   return *st.Reading;
 }
 
+namespace {
+
+// The forces of a reading at a solved position: its joint forces, the entries of its vectors
+// (`stored` marks those computed) and whether a system was singular.
+struct ReadingForces {
+  JointForces joints;
+  std::vector<Vec2> entry;
+  std::vector<char> stored;
+  bool singular = false;
+};
+
+// The joint forces by the structural groups, from the last group back to the first: each group
+// carries the forces of the groups joined on to it. `done`, by body, marks the bodies whose
+// forces are determined: not those of a singular group, nor of a group joined to one, nor
+// (where the groups do not take the whole mechanism) of a group joined to a body no group takes.
+bool SolveByGroups(BlockSolver& solver, const Reading& m, JointForces& jf, std::vector<char>& done) {
+  std::vector<char> valid(m.groups.size(), 0);
+  bool singular = false;
+  for (int g = int(m.groups.size()) - 1; g >= 0; --g) {
+    const Reading::Group& group = m.groups[std::size_t(g)];
+    bool ok = true;
+    for (int b : group.bodies)
+      for (int k : m.bodyJoints[std::size_t(b)]) {
+        const Reading::Joint& j = m.joints[std::size_t(k)];
+        const int other = m.groupOf[std::size_t(j.on == b ? j.other : j.on)];
+        if (j.on != Reading::kFrame && j.other != Reading::kFrame &&
+            (other < 0 || (other > g && !valid[std::size_t(other)])))
+          ok = false;
+      }
+    if (ok && !solver.Solve(group.bodies, group.joints, jf)) ok = false, singular = true;
+    valid[std::size_t(g)] = ok ? 1 : 0;
+    for (int b : group.bodies) done[std::size_t(b)] = valid[std::size_t(g)];
+  }
+  return !singular;
+}
+
+ReadingForces SolveReading(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at, bool byGroups) {
+  ReadingForces out;
+  out.joints.force.assign(m.joints.size(), Vec2{});
+  out.joints.couple.assign(m.joints.size(), 0.0L);
+  out.entry.assign(2 * m.vectors.size(), Vec2{});
+  out.stored.assign(2 * m.vectors.size(), 0);
+  BlockSolver solver(ctx, table, m, at);
+  std::vector<char> done(m.bodies.size(), 0);
+  if (byGroups) {
+    out.singular = !SolveByGroups(solver, m, out.joints, done);
+  } else {
+    std::vector<int> all(m.bodies.size() - 1), joints(m.joints.size());
+    std::iota(all.begin(), all.end(), 1);
+    std::iota(joints.begin(), joints.end(), 0);
+    // A singular system leaves every reaction at 0.
+    out.singular = !solver.Solve(all, joints, out.joints);
+    if (!out.singular) std::fill(done.begin() + 1, done.end(), 1);
+  }
+  // The forces on each body at its places, and the resultant of each vector's loads.
+  std::vector<Vec2> atPlaces(std::size_t(m.placeCount));
+  for (std::size_t k = 0; k < m.joints.size(); ++k) {
+    const auto [on, other] = m.jointPlaces[k];
+    if (on >= 0) atPlaces[std::size_t(on)] = atPlaces[std::size_t(on)] + out.joints.force[k];
+    if (other >= 0) atPlaces[std::size_t(other)] = atPlaces[std::size_t(other)] - out.joints.force[k];
+  }
+  std::vector<Vec2> loadForce(m.vectors.size()), loads;
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) loadForce[i] = at.Force(int(i));
+  BodyForces(m, loadForce, loads, atPlaces);
+  ReadingEntries(m, std::move(atPlaces), loads, done, out.entry, out.stored);
+  return out;
+}
+
+// The couple of each slide whose guide turns: the moment about the gland (the slide's vector's
+// end at the guide) of what the guide takes from the slider.
+void StoreSlideCouples(const Reading& m, const Numbers& at, const ReadingForces& f, EngineState::SlideCouple* couples) {
+  for (std::size_t k = 0; k < m.joints.size(); ++k) {
+    const Reading::Joint& j = m.joints[k];
+    if (j.kind == Reading::JointKind::Pin || j.other == Reading::kFrame) continue;
+    const int s = j.vector;
+    const int i = m.indexOf[std::size_t(s)];
+    if (i < 0 || !f.stored[2 * std::size_t(i)]) continue;
+    const Reading::VectorPart& part = m.parts[std::size_t(s)];
+    const bool guideAtStart = part.body == j.other;
+    const Vec2 gland = at.At(part.point[guideAtStart ? 0 : 1]);
+    const Real value = PlaneCross(at.At(j.point) - gland, -f.joints.force[k]) - f.joints.couple[k];
+    int guide = 0;
+    for (int v : m.bodies[std::size_t(j.other)].vectors)
+      if (m.parts[std::size_t(v)].part == Reading::Part::Member && !guide) guide = v;
+    couples[s] = {guide, static_cast<double>(value)};
+  }
+}
+
+}  // namespace
+
+void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
+                      const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/, Vector* table) {
+  EngineState& st = ctx.State();
+  if (position == 0) {
+    for (int i = 0; i < kVectorTableSize; ++i) {
+      table[i].LoadMag[0] = table[i].LoadMag[1] = 0;
+      table[i].LoadAlpha[0] = table[i].LoadAlpha[1] = 0;
+    }
+    std::memset(st.ReactionComponents, 0, sizeof st.ReactionComponents);
+  }
+  std::fill(std::begin(st.SlideCouples), std::end(st.SlideCouples), EngineState::SlideCouple{});
+  // The entries kept from the position before count as computed only where this call stores.
+  std::memset(st.ReactionStored, 0, sizeof st.ReactionStored);
+  // The computation is planar: the walk takes lengths and alpha angles only.
+  ContourWalk& walk = st.Walk;
+  walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
+  const Reading& m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
+  if (!m.read) return;
+  const Numbers at(ctx, modelLoads, position, walk, table, m);
+  const ReadingForces f = SolveReading(ctx, table, m, at, true);
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+    const int v = m.vectors[i];
+    for (int end = 0; end < 2; ++end)
+      if (f.stored[2 * i + std::size_t(end)])
+        Store(st.ReactionStored, table, v, end, f.entry[2 * i + std::size_t(end)]);
+    // The components of the force at its end along the vector and across it; a vector of no
+    // length keeps those of the position before.
+    if (!f.stored[2 * i + 1] || !(std::fabs(Real{table[v].Value[0]}) > 1e-6L)) continue;
+    const AngleSines a = AlphaOf(st.Trig, table, v);
+    const Vec2 end = f.entry[2 * i + 1];
+    st.ReactionComponents[v][0] = static_cast<double>(end.x * a.c + end.y * a.s);
+    st.ReactionComponents[v][1] = static_cast<double>(end.y * a.c - end.x * a.s);
+  }
+  StoreSlideCouples(m, at, f, st.SlideCouples);
+}
+
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM /*units*/, Vector* table) {
   EngineState& st = ctx.State();
@@ -382,45 +567,17 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
     return;
   }
   const Numbers at(ctx, modelLoads, position, walk, table, m);
-  JointForces jf;
-  // A singular system leaves every reaction at 0.
-  if (!SolveJoints(ctx, table, m, at, jf)) {
+  const ReadingForces f = SolveReading(ctx, table, m, at, false);
+  if (f.singular) {
     st.AltReactionsSingular = true;
     return;
   }
-  // The forces on each body at its places, and the resultant of each vector's loads.
-  std::vector<Vec2> atPlaces(std::size_t(m.placeCount));
-  for (std::size_t k = 0; k < m.joints.size(); ++k) {
-    const auto [on, other] = m.jointPlaces[k];
-    if (on >= 0) atPlaces[std::size_t(on)] = atPlaces[std::size_t(on)] + jf.force[k];
-    if (other >= 0) atPlaces[std::size_t(other)] = atPlaces[std::size_t(other)] - jf.force[k];
-  }
-  std::vector<Vec2> loadForce(m.vectors.size()), loads;
-  for (std::size_t i = 0; i < m.vectors.size(); ++i) loadForce[i] = at.Force(int(i));
-  BodyForces(m, loadForce, loads, atPlaces);
-  std::vector<Vec2> entry(2 * m.vectors.size());
-  std::vector<char> stored(2 * m.vectors.size(), 0);
-  ReadingEntries(m, std::move(atPlaces), loads, std::vector<char>(m.bodies.size(), 1), entry, stored);
   for (std::size_t i = 0; i < m.vectors.size(); ++i)
     for (int end = 0; end < 2; ++end)
-      if (stored[2 * i + std::size_t(end)]) {
+      if (f.stored[2 * i + std::size_t(end)]) {
         const int v = m.vectors[i];
-        StoreForce(st.AltReactions[v].Mag, st.AltReactions[v].Alpha, end, entry[2 * i + std::size_t(end)]);
+        StoreForce(st.AltReactions[v].Mag, st.AltReactions[v].Alpha, end, f.entry[2 * i + std::size_t(end)]);
         st.AltReactionStored[v][end] = true;
       }
-  // The couple of each slide whose guide turns: the moment about the gland (the slide's
-  // vector's end at the guide) of what the guide takes from the slider.
-  for (std::size_t k = 0; k < m.joints.size(); ++k) {
-    const Reading::Joint& j = m.joints[k];
-    if (j.kind == Reading::JointKind::Pin || j.other == Reading::kFrame) continue;
-    const int s = j.vector;
-    const Reading::VectorPart& part = m.parts[std::size_t(s)];
-    const bool guideAtStart = part.body == j.other;
-    const Vec2 gland = at.At(part.point[guideAtStart ? 0 : 1]);
-    const Real value = PlaneCross(at.At(j.point) - gland, -jf.force[k]) - jf.couple[k];
-    int guide = 0;
-    for (int v : m.bodies[std::size_t(j.other)].vectors)
-      if (m.parts[std::size_t(v)].part == Reading::Part::Member && !guide) guide = v;
-    st.AltSlideCouples[s] = {guide, static_cast<double>(value)};
-  }
+  StoreSlideCouples(m, at, f, st.AltSlideCouples);
 }

@@ -296,6 +296,97 @@ void NumberPlaces(MechanismReading& m) {
   }
 }
 
+// The unknowns of a joint: a pin's two components, a slide's force across it and its couple,
+// a pin in a slot's force across it, and a force along a slide whose length is driven.
+int JointUnknowns(const MechanismReading::Joint& j) {
+  return (j.kind == MechanismReading::JointKind::PinInSlot ? 1 : 2) + (j.axial ? 1 : 0);
+}
+
+// Finds the structural groups: from the frame on, each time the fewest bodies not yet joined
+// on (one to four, connected by their joints) that have as many unknowns as balances in the
+// joints among them and with what is joined on already, counting the moment of a driven body.
+// A mechanism that has no such set left keeps its remaining bodies out of every group.
+class GroupFinder {
+ public:
+  explicit GroupFinder(MechanismReading& m) : m_(m), on_(m.bodies.size(), 0), in_(m.bodies.size(), 0) {
+    on_[MechanismReading::kFrame] = 1;
+  }
+
+  void Find() {
+    m_.groupOf.assign(m_.bodies.size(), -1);
+    for (std::size_t left = m_.bodies.size() - 1; left > 0;) {
+      std::vector<int> set;
+      for (std::size_t size = 1; size <= kLargest && set.empty(); ++size)
+        for (int b = 1; b < int(m_.bodies.size()) && set.empty(); ++b)
+          if (!on_[std::size_t(b)]) set = Grow({b}, size);
+      if (set.empty()) return;
+      MechanismReading::Group g;
+      g.bodies = set;
+      for (int b : set) in_[std::size_t(b)] = 1;
+      for (std::size_t k = 0; k < m_.joints.size(); ++k)
+        if (Counts(m_.joints[k]) && (in_[std::size_t(m_.joints[k].on)] || in_[std::size_t(m_.joints[k].other)]))
+          g.joints.push_back(int(k));
+      for (int b : set) {
+        in_[std::size_t(b)] = 0;
+        on_[std::size_t(b)] = 1;
+        m_.groupOf[std::size_t(b)] = int(m_.groups.size());
+      }
+      m_.groups.push_back(std::move(g));
+      left -= set.size();
+    }
+  }
+
+ private:
+  static constexpr std::size_t kLargest = 4;
+
+  // A joint among the set being tried and what is joined on.
+  bool Counts(const MechanismReading::Joint& j) const {
+    const auto known = [&](int b) { return on_[std::size_t(b)] || in_[std::size_t(b)]; };
+    return known(j.on) && known(j.other) && (in_[std::size_t(j.on)] || in_[std::size_t(j.other)]);
+  }
+
+  bool Fits(const std::vector<int>& set) {
+    for (int b : set) in_[std::size_t(b)] = 1;
+    int unknowns = 0;
+    bool joinsOn = false;
+    for (int b : set) {
+      unknowns += m_.bodies[std::size_t(b)].driven ? 1 : 0;
+      for (int k : m_.bodyJoints[std::size_t(b)]) {
+        const MechanismReading::Joint& j = m_.joints[std::size_t(k)];
+        if (!Counts(j)) continue;
+        joinsOn = joinsOn || on_[std::size_t(j.on)] || on_[std::size_t(j.other)];
+        // A joint between two bodies of the set is met from both.
+        const int other = j.on == b ? j.other : j.on;
+        if (in_[std::size_t(other)] && other < b) continue;
+        unknowns += JointUnknowns(j);
+      }
+    }
+    for (int b : set) in_[std::size_t(b)] = 0;
+    return joinsOn && unknowns == 3 * int(set.size());
+  }
+
+  // A set of `size` bodies that fits, grown from `set` by the bodies joined to it (each larger
+  // than the first, so that every set is met from its least body), or none.
+  std::vector<int> Grow(std::vector<int> set, std::size_t size) {
+    if (set.size() == size) return Fits(set) ? set : std::vector<int>{};
+    for (int b : set)
+      for (int k : m_.bodyJoints[std::size_t(b)]) {
+        const MechanismReading::Joint& j = m_.joints[std::size_t(k)];
+        const int next = j.on == b ? j.other : j.on;
+        if (next <= set.front() || on_[std::size_t(next)] || std::find(set.begin(), set.end(), next) != set.end())
+          continue;
+        set.push_back(next);
+        std::vector<int> found = Grow(set, size);
+        if (!found.empty()) return found;
+        set.pop_back();
+      }
+    return {};
+  }
+
+  MechanismReading& m_;
+  std::vector<char> on_, in_;
+};
+
 }  // namespace
 
 MechanismReading ReadMechanism(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
@@ -488,12 +579,17 @@ MechanismReading ReadMechanism(int contourCount, const int32_t* contourOrder, co
     out.holds[std::size_t(out.parts[std::size_t(out.vectors[i])].entries)].push_back(int(i));
   FramePairs(out, contourCount, contourOrder, contours);
   NumberPlaces(out);
+  out.bodyJoints.assign(out.bodies.size(), {});
+  for (std::size_t k = 0; k < out.joints.size(); ++k) {
+    out.bodyJoints[std::size_t(out.joints[k].on)].push_back(int(k));
+    out.bodyJoints[std::size_t(out.joints[k].other)].push_back(int(k));
+  }
 
   // As many unknowns as balances: three for every moving body.
   int unknowns = 0;
-  for (const R::Joint& j : out.joints)
-    unknowns += (j.kind == R::JointKind::Pin ? 2 : j.kind == R::JointKind::Slide ? 2 : 1) + (j.axial ? 1 : 0);
+  for (const R::Joint& j : out.joints) unknowns += JointUnknowns(j);
   for (const R::Body& b : out.bodies) unknowns += b.driven ? 1 : 0;
   out.read = out.unread.none() && unknowns == 3 * (int(out.bodies.size()) - 1) && out.bodies.size() > 1;
+  if (out.read) GroupFinder(out).Find();
   return out;
 }

@@ -101,6 +101,17 @@ struct MechanismReading {
   std::vector<VectorPart> parts = std::vector<VectorPart>(kVectorTableSize);
   std::vector<Body> bodies;
   std::vector<Joint> joints;
+  std::vector<std::vector<int>> bodyJoints;  // by body: the joints it takes part in
+  // The structural groups, in the order they join the frame: each the fewest moving bodies
+  // whose balances give the forces of the joints between them and with the frame or the
+  // bodies of earlier groups (and the moment of a driven body): a driven crank alone, a dyad,
+  // a rocker with a pin in a slot, a triad. `groupOf`, by body: its group, -1 for the frame and
+  // a body that no group joins on (its forces are not determined by groups).
+  struct Group {
+    std::vector<int> bodies, joints;
+  };
+  std::vector<Group> groups;
+  std::vector<int> groupOf;
   // A (vector, end) of each point, by which its place is found in a walk.
   std::vector<std::pair<int, int>> pointEnd;
   std::vector<bool> fixedPoint;  // a point of the frame

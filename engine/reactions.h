@@ -25,44 +25,31 @@ struct AltReaction {
 // constant, a " + " or " - " link), or 0: the two turn as one body.
 int RigidAngleSource(const Vector& v);
 
-// Group method: each contour is the structural group of its type code (1 one vector with
-// r and alpha unknown, 2 two unknown lengths, 3 a length and an angle, 4 a dyad of two
-// angles; other codes give no reactions), found from the contour's unknowns wherever its list
-// starts: the input is the vector before the group's links, the one that joins the group to
-// what the groups before it solved. The groups are solved from the last of the
-// solving order back to the first, the driver's, as a force analysis by structural groups
-// goes: a group's reactions load the links of the groups before it, through the vectors
-// they share (the group's input, the vectors that close its contour) and through the
-// inputs fixed to a link of an earlier group (alpha following it rigidly: an arm is one
-// body with the rocker, and takes the moment of its forces to it). A contour listed twice
-// counts once. The loads of a vector are its inertia forces and weights, its inertia
-// moment, the forces and moments acting on it and the balancing moment -(Sum1 + Sum3) / w
-// on the vector of a reduced-loads curve with parameter alpha. Each entry is the force on
-// that vector at that end: a vector fixed to another balances its own forces at its own
-// joints, so where two vectors meet one pin the sum of their entries is the pin's force,
-// and an end where several joints meet (a crank carrying two couplers) holds their sum.
-// Writes Vector.LoadMag[0..1] and Vector.LoadAlpha[0..1] and the run's ReactionComponents
-// (EngineState); at position 0 those of every vector are cleared first. The run's
-// ReactionStored marks the entries this call stored; the others (a frame's end that no group
-// reaches, an entry kept from another position) are not computed here. The forces and
-// moments are read at `position` through the run. `modelType` and `units` take no part
-// (the computation is planar).
+// Group method: the force analysis by structural groups of the mechanism as its reading has it
+// (engine/mechanism_reading.h), however the contours list their vectors: the groups join the
+// frame one after another (a driven crank, a dyad, a rocker with a pin in a slot, ...) and are
+// solved from the last back to the first, each carrying the forces of the groups joined on to
+// it; a driven body takes the moment that balances it. The loads of a vector are its inertia
+// forces and weights, its inertia moment and the forces and moments acting on it; those of a
+// slide go with the body its start moves with. Each entry is the force on that vector at that
+// end: the entries of a body's vectors at a point add up to the body's force there (shares only
+// where vectors of one body meet), and the frame's entries at a pivot to the force of the bodies
+// there. Writes Vector.LoadMag[0..1] and Vector.LoadAlpha[0..1], the slides' couples, and the
+// run's ReactionComponents (the force at each vector's end along it and across it, kept from the
+// position before for a vector of no length); at position 0 those of every vector are cleared
+// first. The run's ReactionStored marks the entries this call stored; the others (a contour the
+// reading cannot take, a group at a dead centre and the groups it carries, an entry kept from
+// another position) are not computed here. The forces and moments are read at `position`
+// through the run. `modelType` and `units` take no part (the computation is planar).
 void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
 
-// Second method, to cross-check the first: the kinetostatics of the whole mechanism as one
-// linear system. Each contour is read as the same structural group as above (its input
-// link, the group's two links and their joints, pins or slides); every input and link is a
-// member that balances its forces, and the members that turn together (a type 1 group's
-// two links, a vector whose alpha follows another member's rigidly) balance their moments
-// as one body, except where the driving moment of an input or the guide of a slider takes
-// them. The loads are those of the group method; the balancing moment takes no part, the
-// input's driving moment being an unknown of the system. The joint forces of all contours
-// are solved at once (partial pivoting, extended precision), so a group also carries the
-// forces of the groups attached to its links. Its entries are the group method's, vector
-// by vector, to rounding. Writes only the run's AltReactions and AltReactionStored, the
-// entries it stored (both cleared at every call); AltReactionsSingular tells that the system
-// was singular (a dead-centre position, a redundant model) and the reactions are left at 0.
+// Second method, to cross-check the first: the balances of every moving body of the same reading
+// in one linear system (partial pivoting, extended precision), with the same loads and each
+// driven body's moment an unknown of the system. Its entries are the group method's, vector by
+// vector, to rounding. Writes only the run's AltReactions and AltReactionStored, the entries it
+// stored (both cleared at every call), and AltSlideCouples; AltReactionsSingular tells that the
+// system was singular (a dead-centre position, a redundant model) and the reactions are left at 0.
 void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int modelType, int position, int contourCount,
                          const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
 

@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -146,6 +148,19 @@ inline std::vector<double> SolveLinear(std::vector<double> a, std::vector<double
   }
   return x;
 }
+
+// A square linear system written row by row: each row its terms (column, coefficient) and its
+// right-hand side.
+struct LinearRows {
+  explicit LinearRows(std::size_t n) : size(n), a(n * n, 0.0), b(n, 0.0) {}
+  void Row(std::size_t i, std::initializer_list<std::pair<std::size_t, double>> terms, double rhs) {
+    for (auto [k, cf] : terms) a[i * size + k] += cf;
+    b[i] = rhs;
+  }
+  std::vector<double> Solve() const { return SolveLinear(a, b); }
+  std::size_t size;
+  std::vector<double> a, b;
+};
 
 // Motion of a rigid-body point.
 struct Motion {

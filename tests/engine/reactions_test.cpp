@@ -289,7 +289,6 @@ TEST(Reactions, FourBarWrittenFromTheFrameMatchesTheTextbookSolution) {
   const int32_t list[] = {4, 3, 2, 1};
   std::copy(std::begin(list), std::end(list), c.Vectors);
   c.UnknownVector[0] = 3, c.UnknownVector[1] = 2;
-  rig.ctx->State().DrivenVectors.set(1);
   Dinam& d = *rig.modelLoads;
   FourBar fb;
   const double len[4] = {fb.a, fb.b, fb.c, fb.d};
@@ -1839,8 +1838,10 @@ TEST(ReactionCover, GroupFoundFromTheUnknownsWhereverTheListStarts) {
 // ---- which reactions are computed -----------------------------------------------------------
 
 // The cover of a contour by its kind, and the computation itself agreeing with it: the loaded
-// four-bar's vectors, read as each kind of contour, get reactions at position 0 exactly when
-// the cover says they are computed.
+// four-bar's vectors, read as each kind of contour, get reactions at position 0 only when the
+// cover says they are computed. The forces come from the mechanism the table describes: a
+// four-bar whose lengths stand still, given as two unknown lengths, is no mechanism, and
+// nothing is stored (each entry then reads "not computed").
 TEST(ReactionCover, EachKindOfContourAndTheComputationAgree) {
   struct Case {
     const char* name;
@@ -1848,10 +1849,11 @@ TEST(ReactionCover, EachKindOfContourAndTheComputationAgree) {
     std::vector<int> vectors;
     int linkedToUnknown;  // vector whose alpha follows the contour's unknown (0: none)
     ReactionCover expected;
+    bool noMechanism = false;
   };
   const Case cases[] = {
       {"dyad, type 4", 4, {1, 2, 3, 4}, 0, ReactionCover::Computed},
-      {"two lengths, type 2", 2, {1, 2, 3, 4}, 0, ReactionCover::Computed},
+      {"two lengths, type 2", 2, {1, 2, 3, 4}, 0, ReactionCover::Computed, true},
       {"length and angle, type 3", 3, {1, 2, 3, 4}, 0, ReactionCover::Computed},
       {"type 3 without its guide", 3, {1, 2, 3}, 0, ReactionCover::NoGroup},
       {"type 4 of two vectors", 4, {1, 2}, 0, ReactionCover::NoGroup},
@@ -1883,10 +1885,13 @@ TEST(ReactionCover, EachKindOfContourAndTheComputationAgree) {
     double largest = 0;
     for (int v = 1; v <= 4; ++v)
       for (int end = 0; end < 2; ++end) largest = std::max(largest, double{rig.table[v].LoadMag[end]});
-    if (c.expected == ReactionCover::Computed)
+    if (c.expected == ReactionCover::Computed && !c.noMechanism)
       EXPECT_GT(largest, 0.1) << c.name;
     else
       EXPECT_EQ(largest, 0.0) << c.name;
+    for (int v = 1; v <= 4; ++v)
+      for (int end = 0; end < 2; ++end)
+        EXPECT_EQ(rig.ctx->State().ReactionStored[v][end], largest > 0) << c.name << " " << v << " " << end;
   }
 }
 
@@ -2279,12 +2284,12 @@ TEST(Reactions, CylinderOnAPivotedGuideCarriesTheRodsLoadsAtItsPin) {
   }
 }
 
-// A cylinder written from its rod: the rod (2, A->G, its length fixed and its angle unknown)
-// and the barrel's vector (3, G->O_B, its length unknown and its angle the rod's). Read as a
-// type 3 group, the barrel would be a fixed guide and its slider the rod's end: forces of no
-// mechanism. The contour is declined as no structural group, both tables say so, and the group
-// method stores none of its forces.
-TEST(Reactions, ACylinderWrittenFromItsRodIsNoSliderOnAFixedGuide) {
+// A cylinder written from its rod: the crank 1 (O_A -> A), the rod 2 (A -> G, its length fixed,
+// its angle unknown), the barrel's vector 3 (G -> O_B, its length unknown, its angle the rod's)
+// and the frame 4 (O_B -> O_A). The rod and the barrel's vector turn as one body, which slides
+// through the barrel's pivot O_B: a pin in the rod's slot there, with a force across the rod
+// alone. Both methods give the textbook's forces at every joint, at every position.
+TEST(Reactions, ACylinderWrittenFromItsRodSlidesThroughItsPivot) {
   Rig rig;
   rig.ctx->Settings.GravityAxis = -2;
   CONTUR& c = rig.AddContour(1, {1, 2, 3, 4}, 3);
@@ -2293,21 +2298,57 @@ TEST(Reactions, ACylinderWrittenFromItsRodIsNoSliderOnAFixedGuide) {
   rig.table[3].LinkSource[1] = 2;
   rig.table[3].LinkSourceParam[1] = 1;
   rig.table[3].LinkType[1] = LinkPlus;
-  rig.SetPlanar(1, 0.1, 0.5, 10, 0);
-  rig.SetPlanar(2, 0.15, 0.2, 1, 0);
-  rig.SetPlanar(3, 0.2, 0.2, 1, 0, -0.5, 0);
-  rig.SetPlanar(4, 0.45, kPi, 0, 0);
-  rig.SetMass(2, 1.5, 0.07, 0, 0.002);
-  ASSERT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::NoGroup);
-  EXPECT_EQ(
-      ReactionCoverNotes(1, rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()),
-      std::vector<std::string>{"Contour 1: reactions are not computed for contours that form no structural group"});
-  React(rig, 0);
-  for (int v = 1; v <= 4; ++v)
-    for (int end = 0; end < 2; ++end) EXPECT_FALSE(rig.ctx->State().ReactionStored[v][end]) << v << " " << end;
-  // Turned with another vector than the rod, the guide is a slider's again.
-  rig.table[3].LinkSource[1] = 4;
-  EXPECT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::Computed);
+  UseCrankAsCoordinate(rig);
+  ASSERT_EQ(ContourReactionCover(c, rig.table.data()), ReactionCover::Computed);
+  EXPECT_TRUE(ReactionCoverNotes(1, rig.contourCount, rig.order.data(), rig.contours.data(), rig.table.data()).empty());
+  const double a = 0.1, rodLength = 0.15;
+  const V2 OB{0.45, 0};
+  const LinkMass rod{1.5, 0.07, 0.0, 0.002};
+  CrankLaw law;
+  for (int pos = 0; pos < kReactionPositions; ++pos) {
+    const double t = ReactionTime(pos);
+    const double ph = law.Phi(t), w = law.W(t), e = law.Eps(t);
+    const fixture::Motion A = OnLink(fixture::Motion{}, a, ph, 0, w, e);
+    // The rod's line through A and O_B: its angle and the distance along it, with their rates.
+    const V2 D = OB - A.p;
+    const double d = std::hypot(D.x, D.y), psi = std::atan2(D.y, D.x);
+    const V2 u = E(psi), n = N(psi);
+    const double psid = -Dot(n, A.v) / d, dd = -Dot(u, A.v);
+    const double psidd = (-Dot(n, A.a) - 2 * dd * psid) / d, ddd = -Dot(u, A.a) + d * psid * psid;
+    rig.SetPlanar(1, a, ph, w, e);
+    rig.SetPlanar(2, rodLength, psi, psid, psidd);
+    rig.SetPlanar(3, d - rodLength, psi, psid, psidd, dd, ddd);
+    rig.SetPlanar(4, 0.45, kPi, 0, 0);
+    rig.SetMass(2, rod.m, rod.radius, rod.offset, rod.j);
+    ReduceAndReact(rig, pos);
+
+    // The textbook: the crank and the rod, moments about O_A. Unknowns: oa (frame on crank),
+    // ra (crank on rod), N (frame on rod at O_B across the rod), the driving torque.
+    const LinkLoad lr = Inertial(OnLink(A, rod.radius, psi, rod.offset, psid, psidd), rod.m, rod.j, psidd, V2{0, 0});
+    fixture::LinearRows eq(6);
+    eq.Row(0, {{0, 1}, {2, -1}}, 0);
+    eq.Row(1, {{1, 1}, {3, -1}}, 0);
+    eq.Row(2, {{2, A.p.y}, {3, -A.p.x}, {5, 1}}, 0);
+    eq.Row(3, {{2, 1}, {4, n.x}}, -lr.f.x);
+    eq.Row(4, {{3, 1}, {4, n.y}}, -lr.f.y);
+    eq.Row(5, {{2, -A.p.y}, {3, A.p.x}, {4, Cross(OB, n)}}, -lr.m);
+    const std::vector<double> x = eq.Solve();
+    const V2 oa{x[0], x[1]}, ra{x[2], x[3]}, slot = x[4] * n;
+    for (Method mt : kMethods) {
+      ExpectForce(rig, mt, 1, 0, oa, "crank at O_A", pos);
+      ExpectForce(rig, mt, 1, 1, -ra, "crank at A", pos);
+      ExpectForce(rig, mt, 2, 0, ra, "rod at A", pos);
+      // Where the rod's two vectors meet, each balances its own loads: together no force.
+      ExpectForce(rig, mt, 2, 1, slot, "rod at G", pos);
+      ExpectForce(rig, mt, 3, 0, -slot, "barrel's vector at G", pos);
+      ExpectForce(rig, mt, 3, 1, slot, "rod at the pivot O_B", pos);
+      ExpectForce(rig, mt, 4, 0, -slot, "frame at O_B", pos);
+      ExpectForce(rig, mt, 4, 1, -oa, "frame at O_A", pos);
+    }
+    const Dinam& dl = *rig.modelLoads;
+    const double balancing = -(double{dl.ReducedLoads.Sum1} + dl.ReducedLoads.Sum3) / w;
+    EXPECT_NEAR(balancing, x[5], 1e-8 * (std::fabs(x[5]) + 1)) << "position " << pos;
+  }
 }
 
 // A dyad hung between the coupler's end B and a point C of an arm fixed to the rocker, its loop
