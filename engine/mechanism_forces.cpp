@@ -500,9 +500,17 @@ void StoreSlideCouples(const Reading& m, const Numbers& at, const ReadingForces&
     const int s = j.vector;
     const int i = m.indexOf[std::size_t(s)];
     if (i < 0 || !f.stored[2 * std::size_t(i)]) continue;
+    // The gland: the end of the slide's vector that a member of the guide reaches (its start
+    // where both do), whichever way the vector runs.
     const Reading::VectorPart& part = m.parts[std::size_t(s)];
-    const bool guideAtStart = part.body == j.other;
-    const Vec2 gland = at.At(part.point[guideAtStart ? 0 : 1]);
+    const auto onGuide = [&](int point) {
+      for (int v : m.bodies[std::size_t(j.other)].vectors) {
+        const Reading::VectorPart& member = m.parts[std::size_t(v)];
+        if (member.part == Reading::Part::Member && (member.point[0] == point || member.point[1] == point)) return true;
+      }
+      return false;
+    };
+    const Vec2 gland = at.At(part.point[onGuide(part.point[0]) || !onGuide(part.point[1]) ? 0 : 1]);
     const Real value = PlaneCross(at.At(j.point) - gland, -f.joints.force[k]) - f.joints.couple[k];
     int guide = 0;
     for (int v : m.bodies[std::size_t(j.other)].vectors)

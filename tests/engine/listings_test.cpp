@@ -1,0 +1,571 @@
+// The forces of a mechanism do not depend on how its contours are written. Each mechanism of a
+// table is solved as first written; then a routine rewrites it in every rotation of every
+// contour, each contour in both directions, from each start that an earlier contour places (a
+// ground pivot given as a point, or the end of a vector of an earlier contour), and the model is
+// solved again by the position solver. At every position checked, both methods give each body
+// the same force at each of its points (the sum of the entries of the body's vectors there) and
+// the frame the same force at each pivot, and every slide the same couple, as the first writing.
+//
+// A vector turned round is a new vector: its angle half a turn on, its links and the arguments
+// of its angle likewise, its loads seen from its other end, so that they act where they acted.
+// A vector that another contour holds as well stays, and the contour takes a new vector turned
+// round with it (its angle following the vector's, half a turn on).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "engine/reactions.h"
+#include "engine/vector_links.h"
+#include "engine_test_support.h"
+#include "model/loads.h"
+
+namespace writings {
+namespace {
+
+using enginetest::Mechanism;
+using enginetest::SeenFromTheEnd;
+using enginetest::SeriesValues;
+
+constexpr double kDegree = kPi / 180;
+constexpr int kCyclePositions = 37;
+constexpr double kRate = 200 * kTwoPi / 60;  // rad/s
+constexpr int kFirstNew = 100;               // new vectors of a rewriting are numbered from here
+const int kChecked[] = {0, 5, 13, 22, 30};
+
+struct P2 {
+  double x = 0, y = 0;
+};
+bool Near(P2 a, P2 b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-9 * (1 + std::hypot(a.x, a.y)); }
+
+// ---- the mechanisms ----------------------------------------------------------------------------
+
+void DriveCrank(Mechanism& m, int v) {
+  m.AddArg(v, 1, [](double t) { return 0.3 + kRate * t; });
+  m.AddArg(v, 4, [](double) { return kRate; });
+  m.AddArg(v, 7, [](double) { return 0.0; });
+}
+void SetMass(Mechanism& m, int v, double mass, double radius, double angle, double j) {
+  Mass& mp = m.table[v].MassProps;
+  mp.CentreCount = 1;
+  mp.Masses[0] = mass;
+  mp.Radius[0] = radius;
+  mp.Angle1[0] = angle;
+  mp.Inertia[2] = j;
+}
+void AddMoment(Mechanism& m, int v, double value) {
+  Dinam& d = m.model->Loads;
+  Moment& mo = d.Moments[d.MomentCount++];
+  mo.FileName[0] = '\0';
+  mo.ApplVector = v;
+  mo.Curve.CurY = value;
+}
+void AddForce(Mechanism& m, int v, double value, int dirVector, double angle, double r, double a) {
+  Dinam& d = m.model->Loads;
+  Force_1& f = d.Forces[d.ForceCount++];
+  f.FileName[0] = '\0';
+  f.ApplVector = v;
+  f.DirVector = dirVector;
+  f.AngleA = angle;
+  f.PointR = r;
+  f.PointA = a;
+  f.Curve.CurY = value;
+}
+
+// A mechanism of the table: how it is first written, and the body of each of its vectors (0 the
+// frame).
+struct Spec {
+  const char* name;
+  std::function<void(Mechanism&)> build;
+  std::map<int, int> body;
+};
+
+void FourBar(Mechanism& m) {
+  m.SetVector(1, 0.1, 0);
+  m.SetVector(2, 0.35, 1.0);
+  m.SetVector(3, 0.3, -1.0);
+  m.SetVector(4, 0.4, kPi);
+  DriveCrank(m, 1);
+  m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, 1);
+  SetMass(m, 1, 1.0, 0.05, 0, 0.001);
+  SetMass(m, 2, 2.0, 0.175, 0.1, 0.02);
+  SetMass(m, 3, 1.5, 0.15, -0.1, 0.011);
+  AddMoment(m, 3, 15);
+  AddForce(m, 2, 40, 0, 0.7, 0.1, 0.2);
+}
+
+// The Stephenson (the second loop from the crank's end A through the coupler's arm) and the
+// Watt II (from the rocker's pivot O_B through the rocker's arm).
+void SixBar(Mechanism& m, bool watt) {
+  const int host = watt ? 3 : 2;
+  const P2 OB{0.4, 0};
+  const P2 O7 = watt ? P2{0.75, 0} : P2{0.3, 0.5};
+  m.SetVector(1, 0.1, 0);
+  m.SetVector(2, 0.35, 1.0);
+  m.SetVector(3, 0.3, -1.0);
+  m.SetVector(4, 0.4, kPi);
+  m.SetVector(5, watt ? 0.2 : 0.25, 0);
+  m.SetVector(6, 0.3, 1.0);
+  m.SetVector(7, watt ? 0.25 : 0.3, -1.0);
+  const P2 back{(watt ? OB.x : 0) - O7.x, (watt ? OB.y : 0) - O7.y};
+  m.SetVector(8, std::hypot(back.x, back.y), std::atan2(back.y, back.x));
+  DriveCrank(m, 1);
+  m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, 1);
+  enginetest::Link(m, 5, 1, host, 1, watt ? LinkMinus : LinkPlus, watt ? 20 * kDegree : 30 * kDegree);
+  CONTUR& second =
+      watt ? m.AddContour(2, {5, 6, 7, 8}, 6, 1, 7, 1, 4, 1) : m.AddContour(2, {5, 6, 7, 8, 1}, 6, 1, 7, 1, 4, 1);
+  second.StartMode = 1;
+  second.StartVector = watt ? 3 : 1;
+  second.Start[0] = second.Start[1] = second.Start[2] = 0;
+  const double masses[8][4] = {
+      {0, 0, 0, 0}, {1.0, 0.05, 0, 0.001},   {2.0, 0.175, 0.1, 0.02},  {1.5, 0.15, -0.1, 0.011},
+      {0, 0, 0, 0}, {0.6, 0.1, 0.15, 0.002}, {1.2, 0.15, 0.05, 0.009}, {1.0, 0.125, 0, 0.005}};
+  for (int v = 1; v <= 7; ++v)
+    if (masses[v][0] > 0) SetMass(m, v, masses[v][0], masses[v][1], masses[v][2], masses[v][3]);
+  AddMoment(m, 3, 15);
+  AddMoment(m, 7, -10);
+  AddMoment(m, 5, 3);
+  AddForce(m, 6, 40, 0, 0.7, 0.1, 0.2);
+}
+
+// An offset slider-crank: the crank, the rod (its angle unknown), the slider's vector from the
+// rod's pin B down to the guide's line, and the guide back to O_A (its length unknown). `press`
+// puts a working force of 3000 N on the slider against its stroke.
+void SliderCrank(Mechanism& m, bool press) {
+  m.SetVector(1, 0.1, 0);
+  m.SetVector(2, 0.35, -0.2);
+  m.SetVector(3, 0.05, kPi / 2);
+  m.SetVector(4, 0.4, kPi);
+  DriveCrank(m, 1);
+  m.AddContour(1, {1, 2, 3, 4}, 2, 1, 4, 0, 3, 1);
+  SetMass(m, 1, 1.0, 0.05, 0, 0.001);
+  SetMass(m, 2, 2.0, 0.15, 0.05, 0.02);
+  SetMass(m, 3, 3.0, 0.02, 0, 0.004);
+  AddForce(m, 3, press ? 3000 : 20, 0, kPi, 0.025, 0);
+}
+
+// A cylinder written from its rod: the rod (its length fixed, its angle unknown) and the
+// barrel's vector on to the barrel's pivot O_B (its length unknown, its angle the rod's).
+void CylinderFromTheRod(Mechanism& m) {
+  m.SetVector(1, 0.1, 0);
+  m.SetVector(2, 0.15, 0.1);
+  m.SetVector(3, 0.2, 0.1);
+  m.SetVector(4, 0.45, kPi);
+  DriveCrank(m, 1);
+  m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 0, 3, 1);
+  enginetest::Link(m, 3, 1, 2, 1, LinkPlus, 0);
+  SetMass(m, 1, 1.0, 0.04, 0, 0.001);
+  SetMass(m, 2, 1.5, 0.07, 0, 0.002);
+  AddMoment(m, 2, -2);
+}
+
+// A cylinder on a pivoted guide: the axis from the crank's pin A to the gland G (its length and
+// angle unknown) and the barrel from G to its pivot O_B, turning with the axis 25 degrees off.
+void CylinderOnAPivotedGuide(Mechanism& m) {
+  m.SetVector(1, 0.1, 0);
+  m.SetVector(2, 0.2, 0.1);
+  m.SetVector(3, 0.15, 0.1 + 25 * kDegree);
+  m.SetVector(4, 0.45, kPi);
+  DriveCrank(m, 1);
+  m.AddContour(1, {1, 2, 3, 4}, 2, 0, 2, 1, 1, 1);
+  enginetest::Link(m, 3, 1, 2, 1, LinkPlus, 25 * kDegree);
+  SetMass(m, 1, 1.0, 0.04, 0, 0.001);
+  SetMass(m, 3, 3.0, 0.08, 0.05, 0.012);
+  AddMoment(m, 3, -5);
+}
+
+const Spec kMechanisms[] = {
+    {"four-bar", FourBar, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+    {"Stephenson six-bar",
+     [](Mechanism& m) { SixBar(m, false); },
+     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 2}, {6, 6}, {7, 7}, {8, 0}}},
+    {"Watt II six-bar",
+     [](Mechanism& m) { SixBar(m, true); },
+     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 3}, {6, 6}, {7, 7}, {8, 0}}},
+    {"offset slider-crank", [](Mechanism& m) { SliderCrank(m, false); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+    {"press", [](Mechanism& m) { SliderCrank(m, true); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+    {"cylinder written from its rod", CylinderFromTheRod, {{1, 1}, {2, 2}, {3, 2}, {4, 0}}},
+    {"cylinder on a pivoted guide", CylinderOnAPivotedGuide, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+};
+
+// ---- what a solved position gives --------------------------------------------------------------
+
+enum class Method { Groups, Whole };
+
+// The ends of the vectors of a solved position, as the force analysis walked them.
+struct Ends {
+  std::map<int, std::array<P2, 2>> at;
+};
+
+// Each body's force at each of its points, and each slide's couple, by one method.
+struct Forces {
+  struct Total {
+    int body;
+    P2 at, force;
+  };
+  std::vector<Total> totals;
+  std::map<int, double> couples;  // by the slide's vector in the first writing
+  bool allStored = true;          // every entry of the moving bodies
+};
+
+// The mechanism as written: each vector's original, and whether it stands turned round.
+struct Writing {
+  std::map<int, int> origin;
+  std::map<int, bool> turned;
+};
+
+Ends EndsOf(const Mechanism& m) {
+  Ends e;
+  for (const auto& en : m.ctx->State().Walk.Entries())
+    e.at[en.vector] = {P2{double(en.start.p[0]), double(en.start.p[1])}, P2{double(en.end.p[0]), double(en.end.p[1])}};
+  return e;
+}
+
+Forces ForcesOf(const Mechanism& m, const Spec& spec, const Writing& w, Method method) {
+  const EngineState& st = m.ctx->State();
+  Forces out;
+  for (const auto& [v, ends] : EndsOf(m).at) {
+    const int body = spec.body.at(w.origin.at(v));
+    for (int end = 0; end < 2; ++end) {
+      const bool stored = method == Method::Groups ? st.ReactionStored[v][end] : st.AltReactionStored[v][end];
+      // The frame's entries at a pivot stand once: another vector of the frame there may hold none.
+      out.allStored = out.allStored && (stored || body == 0);
+      const double mag = method == Method::Groups ? m.table[v].LoadMag[end] : st.AltReactions[v].Mag[end];
+      const double alpha = method == Method::Groups ? m.table[v].LoadAlpha[end] : st.AltReactions[v].Alpha[end];
+      const P2 f{mag * std::cos(alpha), mag * std::sin(alpha)};
+      auto total = std::find_if(out.totals.begin(), out.totals.end(),
+                                [&](const Forces::Total& t) { return t.body == body && Near(t.at, ends[end]); });
+      if (total == out.totals.end()) total = out.totals.insert(out.totals.end(), {body, ends[end], {}});
+      total->force.x += f.x, total->force.y += f.y;
+    }
+    const EngineState::SlideCouple& c = (method == Method::Groups ? st.SlideCouples : st.AltSlideCouples)[v];
+    if (IsModelVector(c.guide)) out.couples[w.origin.at(v)] = c.value;
+  }
+  return out;
+}
+
+void Compute(Mechanism& m, int position) {
+  MODEL& model = *m.model;
+  ComputeReactions(*m.ctx, model.Loads, 0, position, model.ContourCount, model.ContourOrder, model.Contours,
+                   model.Units, m.table.data());
+  ComputeReactionsAlt(*m.ctx, model.Loads, 0, position, model.ContourCount, model.ContourOrder, model.Contours,
+                      model.Units, m.table.data());
+}
+
+// ---- the rewriting -----------------------------------------------------------------------------
+
+// How a mechanism is written again: for each contour of the solving order, the place of its
+// first written list that its list starts at, and whether it runs the other way round.
+struct Listing {
+  std::vector<int> place;
+  std::vector<bool> backwards;
+  std::string Name() const {
+    std::string s;
+    for (std::size_t c = 0; c < place.size(); ++c)
+      s += "contour " + std::to_string(c + 1) + (backwards[c] ? " backwards" : " forward") + " from place " +
+           std::to_string(place[c]) + "; ";
+    return s;
+  }
+};
+
+// The rigid offset of vector v's angle from its source's (alpha = source + offset), when its
+// angle follows another's by " + " or " - ".
+bool RigidOffset(const Vector& v, int& source, double& offset) {
+  if (v.LinkSourceParam[1] != 1 || (v.LinkType[1] != LinkPlus && v.LinkType[1] != LinkMinus)) return false;
+  source = v.LinkSource[1];
+  offset = v.LinkType[1] == LinkPlus ? v.LinkCoef[1] : -v.LinkCoef[1];
+  return true;
+}
+void SetRigid(Vector& v, int source, double offset) { enginetest::Link(v, 1, source, 1, LinkPlus, offset); }
+
+bool LengthMoves(const MODEL& model, const Vector& x, int v) {
+  for (int c = 0; c < model.ContourCount; ++c) {
+    const CONTUR& k = model.Contours[model.ContourOrder[c]];
+    for (int s = 0; s < kUnknownSlotCount; ++s)
+      if (k.UnknownVector[s] == v && k.UnknownKind[s] == 0) return true;
+  }
+  return x.LinkSourceParam[0] != kLinkParamNone;
+}
+bool Loaded(const MODEL& model, const Vector& x, int v) {
+  const Dinam& d = model.Loads;
+  for (int k = 0; k < d.ForceCount; ++k)
+    if (d.Forces[k].ApplVector == v) return true;
+  for (int k = 0; k < d.MomentCount; ++k)
+    if (d.Moments[k].ApplVector == v) return true;
+  const Mass& mp = x.MassProps;
+  return mp.Inertia[2] != 0 || mp.Masses[0] > 0 || (mp.CentreCount > 1 && mp.Masses[1] > 0);
+}
+
+class Rewriter {
+ public:
+  Rewriter(Mechanism& m, const std::vector<Ends>& forward) : m_(m), model_(*m.model), forward_(forward) {
+    for (int v = 1; v < kFirstNew; ++v) w_.origin[v] = v, w_.turned[v] = false;
+  }
+
+  // False when the listing cannot be written (a contour's start that nothing before places, a
+  // vector that cannot be turned round).
+  bool Write(const Listing& l) {
+    for (int c = 0; c < model_.ContourCount; ++c)
+      if (l.backwards[std::size_t(c)] && !TurnRound(model_.Contours[model_.ContourOrder[c]], c)) return false;
+    for (int c = 0; c < model_.ContourCount; ++c) {
+      CONTUR& k = model_.Contours[model_.ContourOrder[c]];
+      std::rotate(k.Vectors, k.Vectors + l.place[std::size_t(c)], k.Vectors + k.VectorCount);
+      if (!Place(k, c)) return false;
+    }
+    return true;
+  }
+  const Writing& Result() const { return w_; }
+
+ private:
+  // The point at end `end` of vector v as written, at checked position i, from the first writing.
+  P2 PointOf(int v, int end, std::size_t i) const {
+    const bool turned = w_.turned.at(v);
+    return forward_[i].at.at(w_.origin.at(v))[std::size_t(turned ? 1 - end : end)];
+  }
+  bool Fixed(int v, int end) const {
+    for (std::size_t i = 1; i < forward_.size(); ++i)
+      if (!Near(PointOf(v, end, i), PointOf(v, end, 0))) return false;
+    return true;
+  }
+
+  // Starts contour k (at index c of the solving order) where its first vector starts: a ground
+  // pivot as a given point, or the end of a vector of an earlier contour.
+  bool Place(CONTUR& k, int c) {
+    const int first = k.Vectors[0];
+    if (Fixed(first, 0)) {
+      const P2 p = PointOf(first, 0, 0);
+      k.StartMode = 0, k.StartVector = 0;
+      k.Start[0] = p.x, k.Start[1] = p.y, k.Start[2] = 0;
+      return true;
+    }
+    for (int e = 0; e < c; ++e) {
+      const CONTUR& earlier = model_.Contours[model_.ContourOrder[e]];
+      for (int j = 0; j < earlier.VectorCount; ++j) {
+        const int u = earlier.Vectors[j];
+        bool same = true;
+        for (std::size_t i = 0; i < forward_.size() && same; ++i) same = Near(PointOf(u, 1, i), PointOf(first, 0, i));
+        if (!same) continue;
+        k.StartMode = 1, k.StartVector = u;
+        k.Start[0] = k.Start[1] = k.Start[2] = 0;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool HeldElsewhere(int v, int c) const {
+    for (int e = 0; e < model_.ContourCount; ++e) {
+      if (e == c) continue;
+      const CONTUR& k = model_.Contours[model_.ContourOrder[e]];
+      if (std::find(k.Vectors, k.Vectors + k.VectorCount, v) != k.Vectors + k.VectorCount) return true;
+    }
+    return false;
+  }
+
+  bool TurnRound(CONTUR& k, int c) {
+    std::vector<int> list(k.Vectors, k.Vectors + k.VectorCount);
+    std::reverse(list.begin(), list.end());
+    for (int& v : list) {
+      const int n = next_++;
+      Vector& x = m_.table[std::size_t(v)];
+      Vector& y = m_.table[std::size_t(n)];
+      y = Vector{};
+      y.Value[0] = x.Value[0];
+      y.Value[1] = x.Value[1] + kPi;
+      y.Rate[0] = x.Rate[0], y.Accel[0] = x.Accel[0];
+      y.Rate[1] = x.Rate[1], y.Accel[1] = x.Accel[1];
+      for (int p = 0; p < 3; ++p) y.LinkSourceParam[p] = kLinkParamNone;
+      w_.origin[n] = w_.origin.at(v);
+      w_.turned[n] = !w_.turned.at(v);
+      const bool moves = LengthMoves(model_, x, v);
+      if (HeldElsewhere(v, c)) {
+        // The vector stays for the other contour; this one takes it turned round.
+        if (moves) return false;
+        SetRigid(y, v, kPi);
+      } else {
+        if (moves && Loaded(model_, x, v)) return false;  // its loads stand off its start
+        if (!Move(v, n)) return false;
+      }
+      for (int s = 0; s < kUnknownSlotCount; ++s)
+        if (k.UnknownVector[s] == v) k.UnknownVector[s] = n;
+      v = n;
+    }
+    std::copy(list.begin(), list.end(), k.Vectors);
+    return true;
+  }
+
+  // Puts vector n, turned round, in the place of v everywhere: its links, the links to it, the
+  // arguments, the loads.
+  bool Move(int v, int n) {
+    Vector& x = m_.table[std::size_t(v)];
+    Vector& y = m_.table[std::size_t(n)];
+    int source;
+    double offset;
+    if (RigidOffset(x, source, offset))
+      SetRigid(y, source, offset + kPi);
+    else if (x.LinkSourceParam[1] != kLinkParamNone)
+      return false;
+    y.LinkSource[0] = x.LinkSource[0], y.LinkSourceParam[0] = x.LinkSourceParam[0];
+    y.LinkType[0] = x.LinkType[0], y.LinkCoef[0] = x.LinkCoef[0];
+    for (int u = 1; u < kVectorTableSize; ++u) {
+      if (u == n || !RigidOffset(m_.table[std::size_t(u)], source, offset) || source != v) continue;
+      SetRigid(m_.table[std::size_t(u)], n, offset - kPi);
+    }
+    for (int a = 0; a < model_.ArgCount; ++a) {
+      Arg& arg = model_.Args[a];
+      if (arg.VectorNo != v) continue;
+      arg.VectorNo = n;
+      if (arg.ParamKind == 1)
+        for (double& value : SeriesValues()[arg.FileName]) value += kPi;
+    }
+    const double length = x.Value[0];
+    Mass& mp = y.MassProps;
+    mp = x.MassProps;
+    for (int q = 0; q < mp.CentreCount; ++q) {
+      const auto [r, a] = SeenFromTheEnd(length, mp.Radius[q], mp.Angle1[q]);
+      mp.Radius[q] = r, mp.Angle1[q] = a;
+    }
+    x.MassProps = Mass{};
+    Dinam& d = model_.Loads;
+    for (int k = 0; k < d.ForceCount; ++k) {
+      Force_1& f = d.Forces[k];
+      if (f.ApplVector == v) {
+        const auto [r, a] = SeenFromTheEnd(length, f.PointR, f.PointA);
+        f.ApplVector = n, f.PointR = r, f.PointA = a;
+      }
+      if (f.DirVector == v) f.DirVector = n, f.AngleA += kPi;
+    }
+    for (int k = 0; k < d.MomentCount; ++k)
+      if (d.Moments[k].ApplVector == v) d.Moments[k].ApplVector = n;
+    // The starts of the contours (laid off from v's end, among others) are placed again after.
+    return true;
+  }
+
+  Mechanism& m_;
+  MODEL& model_;
+  const std::vector<Ends>& forward_;
+  Writing w_;
+  int next_ = kFirstNew;
+};
+
+// Every listing of a mechanism of `counts` vectors per contour.
+std::vector<Listing> AllListings(const std::vector<int>& counts) {
+  std::vector<Listing> all{{{}, {}}};
+  for (int count : counts) {
+    std::vector<Listing> more;
+    for (const Listing& l : all)
+      for (int place = 0; place < count; ++place)
+        for (bool back : {false, true}) {
+          Listing x = l;
+          x.place.push_back(place);
+          x.backwards.push_back(back);
+          more.push_back(x);
+        }
+    all = more;
+  }
+  return all;
+}
+
+// Solves a written mechanism at the checked positions, taking for each contour the assembly
+// variant that gives the first writing's points; false when none does.
+bool SolveAsFirstWritten(Mechanism& m, const Writing& w, const std::vector<Ends>& forward) {
+  const int contours = m.model->ContourCount;
+  for (int choice = 0; choice < (1 << contours); ++choice) {
+    for (int c = 0; c < contours; ++c)
+      m.model->Contours[m.model->ContourOrder[c]].VariantCode = 1 + ((choice >> c) & 1);
+    bool same = m.Solve(kChecked[0]);
+    if (!same) continue;
+    Compute(m, kChecked[0]);
+    for (const auto& [v, ends] : EndsOf(m).at) {
+      const auto& first = forward[0].at.at(w.origin.at(v));
+      const bool turned = w.turned.at(v);
+      same = same && Near(ends[0], first[turned ? 1 : 0]) && Near(ends[1], first[turned ? 0 : 1]);
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+void ExpectSame(const Forces& got, const Forces& want, const std::string& what) {
+  EXPECT_TRUE(want.allStored) << what << ": the first writing has an entry not computed";
+  EXPECT_TRUE(got.allStored) << what << ": an entry not computed";
+  double scale = 1;
+  for (const auto& t : want.totals) scale = std::max(scale, std::hypot(t.force.x, t.force.y));
+  for (const auto& t : want.totals) {
+    auto it = std::find_if(got.totals.begin(), got.totals.end(),
+                           [&](const Forces::Total& g) { return g.body == t.body && Near(g.at, t.at); });
+    if (it == got.totals.end()) {
+      ADD_FAILURE() << what << ": body " << t.body << " has no point at (" << t.at.x << ", " << t.at.y << ")";
+      continue;
+    }
+    EXPECT_NEAR(it->force.x, t.force.x, 1e-8 * scale)
+        << what << ": body " << t.body << " at (" << t.at.x << ", " << t.at.y << ")";
+    EXPECT_NEAR(it->force.y, t.force.y, 1e-8 * scale)
+        << what << ": body " << t.body << " at (" << t.at.x << ", " << t.at.y << ")";
+  }
+  EXPECT_EQ(got.totals.size(), want.totals.size()) << what;
+  for (const auto& [slide, couple] : want.couples) {
+    auto it = got.couples.find(slide);
+    if (it == got.couples.end()) {
+      ADD_FAILURE() << what << ": no couple of slide " << slide;
+      continue;
+    }
+    EXPECT_NEAR(it->second, couple, 1e-8 * (std::fabs(couple) + scale * 0.1)) << what << ": couple of slide " << slide;
+  }
+  EXPECT_EQ(got.couples.size(), want.couples.size()) << what;
+}
+
+}  // namespace
+
+TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
+  for (const Spec& spec : kMechanisms) {
+    enginetest::MemorySeriesScope series;
+    Mechanism first(kCyclePositions, kTwoPi / kRate);
+    spec.build(first);
+    Writing asWritten;
+    for (int v = 1; v < kFirstNew; ++v) asWritten.origin[v] = v, asWritten.turned[v] = false;
+    std::vector<Ends> ends;
+    std::vector<std::array<Forces, 2>> want;
+    for (int k : kChecked) {
+      ASSERT_TRUE(first.Solve(k)) << spec.name << " position " << k;
+      Compute(first, k);
+      ends.push_back(EndsOf(first));
+      want.push_back(
+          {ForcesOf(first, spec, asWritten, Method::Groups), ForcesOf(first, spec, asWritten, Method::Whole)});
+      ExpectSame(want.back()[1], want.back()[0], std::string(spec.name) + ", the two methods at " + std::to_string(k));
+    }
+    std::vector<int> counts;
+    for (int c = 0; c < first.model->ContourCount; ++c)
+      counts.push_back(first.model->Contours[first.model->ContourOrder[c]].VectorCount);
+    int written = 0;
+    for (const Listing& l : AllListings(counts)) {
+      enginetest::MemorySeriesScope again;
+      Mechanism m(kCyclePositions, kTwoPi / kRate);
+      spec.build(m);
+      Rewriter rewriter(m, ends);
+      if (!rewriter.Write(l)) continue;
+      const std::string what = std::string(spec.name) + ", " + l.Name();
+      const Writing& w = rewriter.Result();
+      ASSERT_TRUE(SolveAsFirstWritten(m, w, ends)) << what << ": no assembly gives the first writing's points";
+      ++written;
+      for (std::size_t i = 0; i < std::size(kChecked); ++i) {
+        ASSERT_TRUE(m.Solve(kChecked[i])) << what << " position " << kChecked[i];
+        Compute(m, kChecked[i]);
+        const std::string at = what + "position " + std::to_string(kChecked[i]);
+        ExpectSame(ForcesOf(m, spec, w, Method::Groups), want[i][0], at + ", group method");
+        ExpectSame(ForcesOf(m, spec, w, Method::Whole), want[i][1], at + ", second method");
+      }
+      if (HasFailure()) return;
+    }
+    // Every contour can be written from its first place both ways at least.
+    EXPECT_GE(written, 2 * first.model->ContourCount) << spec.name;
+  }
+}
+
+}  // namespace writings
