@@ -431,6 +431,7 @@ struct ReadingForces {
   JointForces joints;
   std::vector<Vec2> entry;
   std::vector<char> stored;
+  std::vector<char> done;  // by body: its forces are determined
   bool singular = false;
 };
 
@@ -466,7 +467,8 @@ ReadingForces SolveReading(SolveContext& ctx, const Vector* table, const Reading
   out.entry.assign(2 * m.vectors.size(), Vec2{});
   out.stored.assign(2 * m.vectors.size(), 0);
   BlockSolver solver(ctx, table, m, at);
-  std::vector<char> done(m.bodies.size(), 0);
+  std::vector<char>& done = out.done;
+  done.assign(m.bodies.size(), 0);
   if (byGroups) {
     out.singular = !SolveByGroups(solver, m, out.joints, done);
   } else {
@@ -491,15 +493,26 @@ ReadingForces SolveReading(SolveContext& ctx, const Vector* table, const Reading
   return out;
 }
 
-// The couple of each slide whose guide turns: the moment about the gland (the slide's vector's
-// end at the guide) of what the guide takes from the slider.
+// The couple of each slide: where its guide turns, the moment about the gland (the slide's
+// vector's end at the guide) of what the guide takes from the slider, named by the guide and
+// the slide; on a fixed guide, the guide's couple on the slider about the point where the
+// guide's force acts on it (which places that force's line), named by the slider and the slide.
 void StoreSlideCouples(const Reading& m, const Numbers& at, const ReadingForces& f, EngineState::SlideCouple* couples) {
+  const auto firstMember = [&](int body) {
+    for (int v : m.bodies[std::size_t(body)].vectors)
+      if (m.parts[std::size_t(v)].part == Reading::Part::Member) return v;
+    return 0;
+  };
   for (std::size_t k = 0; k < m.joints.size(); ++k) {
     const Reading::Joint& j = m.joints[k];
-    if (j.kind == Reading::JointKind::Pin || j.other == Reading::kFrame) continue;
+    if (j.kind == Reading::JointKind::Pin || j.on == Reading::kFrame || !f.done[std::size_t(j.on)]) continue;
     const int s = j.vector;
-    const int i = m.indexOf[std::size_t(s)];
-    if (i < 0 || !f.stored[2 * std::size_t(i)]) continue;
+    if (j.other == Reading::kFrame) {
+      if (j.kind == Reading::JointKind::Slide)
+        couples[s] = {firstMember(j.on), static_cast<double>(f.joints.couple[k])};
+      continue;
+    }
+    if (!f.done[std::size_t(j.other)]) continue;
     // The gland: the end of the slide's vector that a member of the guide reaches (its start
     // where both do), whichever way the vector runs.
     const Reading::VectorPart& part = m.parts[std::size_t(s)];
@@ -512,10 +525,7 @@ void StoreSlideCouples(const Reading& m, const Numbers& at, const ReadingForces&
     };
     const Vec2 gland = at.At(part.point[onGuide(part.point[0]) || !onGuide(part.point[1]) ? 0 : 1]);
     const Real value = PlaneCross(at.At(j.point) - gland, -f.joints.force[k]) - f.joints.couple[k];
-    int guide = 0;
-    for (int v : m.bodies[std::size_t(j.other)].vectors)
-      if (m.parts[std::size_t(v)].part == Reading::Part::Member && !guide) guide = v;
-    couples[s] = {guide, static_cast<double>(value)};
+    couples[s] = {firstMember(j.other), static_cast<double>(value)};
   }
 }
 

@@ -252,10 +252,12 @@ ReactionTexts ReactionTextsOf(const ED_IZM& u, const Vector& vec, int h);
 // The same from a size and its angles.
 ReactionTexts ReactionTextsOf(const ED_IZM& u, double size, double alpha, double beta);
 
-// The row of the couple of a slide, after the rows of the rod of a type 1 group (a cylinder's
-// rod in its barrel) at the position just computed, of the group method or of the second
-// method: its name "M2-3" (the couple on the guide 3 from the rod 2) and its value with its
-// unit in the size cell; none for a vector that is no rod.
+// The row of the couple of a slide, after the rows of its vector at the position just computed,
+// of the group method or of the second method: its name and its value with its unit in the size
+// cell (the value alone in the csv form). Where the guide turns (a cylinder's rod in its barrel)
+// "M3-2", the couple on the guide 3 from the slide 2 about the gland; on a fixed guide "M3-4",
+// the guide's couple on the slider 3 about the point where the guide's force acts on it. None
+// for a vector that is no slide.
 struct SlideCoupleRow {
   std::string name;
   ReactionTexts texts;

@@ -450,7 +450,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
             out.push_back(line);
             line = std::string(13, ' ');
           }
-          // The rod of a cylinder: the couple its slide passes to the guide.
+          // A slide: the couple between the slider and its guide.
           if (const auto couple = report_detail::SlideCoupleOf(r, false, at.vector, language); couple && H == 2) {
             out.push_back(line + hinge(couple->name, couple->texts, true));
             line = std::string(13, ' ');

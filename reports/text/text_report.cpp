@@ -259,9 +259,11 @@ std::optional<SlideCoupleRow> SlideCoupleOf(const ReportRun& r, bool alt, int ve
   const EngineState::SlideCouple& couple = (alt ? st.AltSlideCouples : st.SlideCouples)[vector];
   if (!IsModelVector(couple.guide)) return std::nullopt;
   const ED_IZM& u = r.m.Units;
-  return SlideCoupleRow{
-      "M" + ReactionSubscript(couple.guide, vector),
-      {FormatByQuantity(u, 7, couple.value * MomentUnitFactor(u), '.') + " " + MomentUnitName(u, language), "", ""}};
+  return SlideCoupleRow{"M" + ReactionSubscript(couple.guide, vector),
+                        // In the size cell, with its unit where the row is read by eye (a value alone in csv).
+                        {FormatByQuantity(u, 7, couple.value * MomentUnitFactor(u), '.') +
+                             (r.csv ? std::string() : " " + MomentUnitName(u, language)),
+                         "", ""}};
 }
 
 std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language) {
@@ -715,7 +717,7 @@ void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
                    report_detail::ReactionCells(computed ? &t : nullptr, spatial, r.csv, kFileReportLanguage)));
       if (h == 0) o.Put("\n" + r.NoPositionNorContourCells());
     }
-    // The rod of a cylinder: the couple its slide passes to the guide.
+    // A slide: the couple between the slider and its guide.
     if (const auto couple = report_detail::SlideCoupleOf(r, alt != nullptr, at.vector, kFileReportLanguage)) {
       o.Put("\n" + r.NoPositionNorContourCells());
       o.Put(r.Bars("| " + couple->name +

@@ -368,6 +368,14 @@ TEST(Reactions, CrankSliderPinForcesMatchTheTextbookSolution) {
       ExpectForce(rig, m, 4, 0, -normal, "guide under the slider", pos);
       ExpectForce(rig, m, 4, 1, -ro, "frame at O", pos);
     }
+    // The guide's couple on the slider about C, the end of the slider's vector where the
+    // guide's force acts: the slider's own balance of moments, which places that force's line.
+    const V2 C = pin + cs.off * E(cs.th[2]);
+    const double couple = -(Cross(pin - C, rb + l3.f) + l3.m);
+    for (const EngineState::SlideCouple* couples : {rig.ctx->State().SlideCouples, rig.ctx->State().AltSlideCouples}) {
+      EXPECT_EQ(couples[4].guide, 3) << "position " << pos;
+      EXPECT_NEAR(couples[4].value, couple, 1e-8 * (std::hypot(rb.x, rb.y) + 1)) << "position " << pos;
+    }
     const double balancing = -(double{d.ReducedLoads.Sum1} + d.ReducedLoads.Sum3) / cs.w[0];
     EXPECT_NEAR(balancing, x[7], 1e-8 * (std::fabs(x[7]) + 1)) << "position " << pos;
   }

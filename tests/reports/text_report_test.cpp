@@ -797,3 +797,35 @@ TEST(ScreenReport, AVectorOfTwoContoursHasItsLinesOnceAndAnEntryNotComputedSaysS
     }
   }
 }
+
+// A slider on a fixed guide: each table of each position has, after the rows of the guide's
+// vector, a row of the guide's couple on the slider ("M" and the slider's and the guide's
+// vectors), the same by both methods, with its unit; the position it places the guide's force
+// at is what a designer of the guide needs.
+TEST(TextReportFile, ASliderOnAFixedGuideHasARowOfTheGuidesCouple) {
+  OpenExample ex("crank_slider");
+  ex.Resample(3);
+  MODEL& m = ex.Doc().Model;
+  Vector* t = ex.Doc().VectorTable();
+  for (int v = 1; v <= 3; ++v) {
+    Mass& mp = t[v].MassProps;
+    mp.CentreCount = 1;
+    mp.Masses[0] = 2.0 * v;
+    mp.Radius[0] = 0.04 * v;
+    mp.Angle1[0] = 0.3;
+    mp.Inertia[2] = 0.01 * v;
+  }
+  m.PrintOptions.SecReactions = 1;
+  const auto lines = FileLines(ex.FileReport());
+  for (int p = 0; p < 3; ++p) {
+    const int group = FindStart(lines, CFormat("DVS%3d|", p)), second = FindStart(lines, CFormat("v3%3d |", p));
+    ASSERT_GE(group, 0) << p;
+    ASSERT_GT(second, group) << p;
+    std::vector<std::string> rows;
+    for (int k = group; k < second + (second - group); ++k)
+      if (lines[k].find("| M") != std::string::npos) rows.push_back(lines[k]);
+    ASSERT_EQ(rows.size(), 2u) << p;
+    EXPECT_EQ(rows[0].substr(rows[0].find("| M")), rows[1].substr(rows[1].find("| M"))) << p;
+    EXPECT_NE(rows[0].find("Н•м"), std::string::npos) << rows[0];
+  }
+}
