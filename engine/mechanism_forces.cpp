@@ -38,10 +38,10 @@ constexpr Real kSingularPivot = 1e-7L;
 // Solves the n x n system a x = b (row-major) by Gaussian elimination with partial
 // pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when
 // the system is singular or its solution is not finite.
-template <class T>
-bool SolveLinearSystem(std::vector<T>& a, std::vector<T>& b, int n) {
+template <class Number>
+bool SolveLinearSystem(std::vector<Number>& a, std::vector<Number>& b, int n) {
   for (int r = 0; r < n; ++r) {
-    T big = 0;
+    Number big = 0;
     for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[std::size_t(r * n + c)]));
     if (!(big > 0)) return false;
     for (int c = 0; c < n; ++c) a[std::size_t(r * n + c)] /= big;
@@ -51,20 +51,20 @@ bool SolveLinearSystem(std::vector<T>& a, std::vector<T>& b, int n) {
     int pivot = c;
     for (int r = c + 1; r < n; ++r)
       if (std::fabs(a[std::size_t(r * n + c)]) > std::fabs(a[std::size_t(pivot * n + c)])) pivot = r;
-    if (!(std::fabs(a[std::size_t(pivot * n + c)]) > T(kSingularPivot))) return false;
+    if (!(std::fabs(a[std::size_t(pivot * n + c)]) > Number(kSingularPivot))) return false;
     if (pivot != c) {
       for (int k = c; k < n; ++k) std::swap(a[std::size_t(c * n + k)], a[std::size_t(pivot * n + k)]);
       std::swap(b[std::size_t(c)], b[std::size_t(pivot)]);
     }
     for (int r = c + 1; r < n; ++r) {
-      const T f = a[std::size_t(r * n + c)] / a[std::size_t(c * n + c)];
+      const Number f = a[std::size_t(r * n + c)] / a[std::size_t(c * n + c)];
       if (f == 0) continue;  // the systems are sparse
       for (int k = c; k < n; ++k) a[std::size_t(r * n + k)] -= f * a[std::size_t(c * n + k)];
       b[std::size_t(r)] -= f * b[std::size_t(c)];
     }
   }
   for (int r = n - 1; r >= 0; --r) {
-    T s = b[std::size_t(r)];
+    Number s = b[std::size_t(r)];
     for (int k = r + 1; k < n; ++k) s -= a[std::size_t(r * n + k)] * b[std::size_t(k)];
     b[std::size_t(r)] = s / a[std::size_t(r * n + r)];
     if (!std::isfinite(b[std::size_t(r)])) return false;
@@ -132,9 +132,9 @@ int Directions(const Reading::Joint& j, VectorTrig& trig, const Vector* table, V
 // for the forces of the joints `unknown` and the driving moments of the driven bodies of the
 // set: the whole mechanism at once, or one structural group after the groups joined on to it,
 // whose joints with it take the forces `out` holds already. False when the system is singular.
-// T: the precision of the system (a structural group's few equations in double, the whole
+// Number: the precision of the system (a structural group's few equations in double, the whole
 // mechanism's many in extended precision).
-template <class T>
+template <class Number>
 class BlockSolver {
  public:
   BlockSolver(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at)
@@ -168,29 +168,29 @@ class BlockSolver {
   }
 
  private:
-  T& Cell(int b, int row, int col) {
+  Number& Cell(int b, int row, int col) {
     return a_[std::size_t(row_[std::size_t(b)] + row) * std::size_t(n_) + std::size_t(col)];
   }
   void Put(int b, Vec2 p, int col, Vec2 f) {
     if (row_[std::size_t(b)] < 0) return;
-    Cell(b, 0, col) += T(f.x);
-    Cell(b, 1, col) += T(f.y);
-    Cell(b, 2, col) += T(PlaneCross(p - ref_[std::size_t(b)], f));
+    Cell(b, 0, col) += Number(f.x);
+    Cell(b, 1, col) += Number(f.y);
+    Cell(b, 2, col) += Number(PlaneCross(p - ref_[std::size_t(b)], f));
   }
   // A force f and couple c at p on body b, taken to the right-hand side.
   void Load(int b, Vec2 p, Vec2 f, Real c) {
     if (row_[std::size_t(b)] < 0) return;
     const std::size_t r = std::size_t(row_[std::size_t(b)]);
-    rhs_[r] -= T(f.x);
-    rhs_[r + 1] -= T(f.y);
-    rhs_[r + 2] -= T(c + PlaneCross(p - ref_[std::size_t(b)], f));
+    rhs_[r] -= Number(f.x);
+    rhs_[r + 1] -= Number(f.y);
+    rhs_[r + 2] -= Number(c + PlaneCross(p - ref_[std::size_t(b)], f));
   }
 
   bool Build(const std::vector<int>& set, const std::vector<int>& unknown, const std::vector<int>& column,
              int drivenFrom, const JointForces& out) {
     n_ = 3 * int(set.size());
-    a_.assign(std::size_t(n_) * std::size_t(n_), T(0));
-    rhs_.assign(std::size_t(n_), T(0));
+    a_.assign(std::size_t(n_) * std::size_t(n_), Number(0));
+    rhs_.assign(std::size_t(n_), Number(0));
     for (std::size_t k = 0; k < unknown.size(); ++k) {
       const Reading::Joint& j = m_.joints[std::size_t(unknown[k])];
       Vec2 dir[2];
@@ -252,7 +252,7 @@ class BlockSolver {
   std::vector<char> solving_;
   std::vector<Vec2> ref_;
   int n_ = 0;
-  std::vector<T> a_, rhs_;
+  std::vector<Number> a_, rhs_;
 };
 
 // The entries of the vectors of one moving body (`held`, by index) from the forces on it at

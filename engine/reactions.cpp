@@ -246,10 +246,15 @@ namespace {
 
 // "Contour 2: ..." or "Contours 1, 3: ...": the numbers after the name of one or of several
 // (catalogue texts `one` and `several`), then the reason.
-std::string NamedNote(int language, int one, int several, const std::vector<int>& numbers, ReactionCover cover) {
+// "Contours 1, 3" (catalogue texts `one` and `several`, then the numbers).
+std::string Named(int language, int one, int several, const std::vector<int>& numbers) {
   std::string line = LangText(language, numbers.size() == 1 ? one : several) + " ";
   for (std::size_t k = 0; k < numbers.size(); ++k) line += (k ? ", " : "") + std::to_string(numbers[k]);
-  return line + ": " + LangText(language, ReactionCoverTextId(cover));
+  return line;
+}
+
+std::string NamedNote(int language, int one, int several, const std::vector<int>& numbers, ReactionCover cover) {
+  return Named(language, one, several, numbers) + ": " + LangText(language, ReactionCoverTextId(cover));
 }
 
 }  // namespace
@@ -277,4 +282,45 @@ std::vector<std::string> ReactionCoverNotes(int language, int contourCount, cons
 std::string VectorReactionCoverNote(int language, const std::vector<int>& vectors, ReactionCover cover) {
   if (cover == ReactionCover::Computed || vectors.empty()) return {};
   return NamedNote(language, 3806, 3807, vectors, cover);
+}
+
+std::vector<int> ReducedLoadsUncomputedBy(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                                          const Vector* table, const Dinam& loads) {
+  std::vector<int> numbers;
+  const ContourSet unplaced = UnplacedStartContours(contourCount, contourOrder, contours);
+  if (unplaced.none()) return numbers;
+  std::bitset<kVectorTableSize> loaded, placedHold;
+  for (int k = 0; k < ClampCount(loads.ForceCount, kLoadRecordCount); ++k)
+    if (IsModelVector(loads.Forces[k].ApplVector)) loaded.set(std::size_t(loads.Forces[k].ApplVector));
+  for (int k = 0; k < ClampCount(loads.MomentCount, kLoadRecordCount); ++k)
+    if (IsModelVector(loads.Moments[k].ApplVector)) loaded.set(std::size_t(loads.Moments[k].ApplVector));
+  const int n = ClampCount(contourCount, kModelContourCount);
+  for (int ci = 0; ci < n; ++ci) {
+    const CONTUR* c = OrderedContour(ci, contourOrder, contours);
+    if (!c || unplaced.test(std::size_t(contourOrder[ci]))) continue;
+    for (int k = 0; k < ClampCount(c->VectorCount, kContourVectorMax); ++k)
+      if (IsModelVector(c->Vectors[k])) placedHold.set(std::size_t(c->Vectors[k]));
+  }
+  for (int ci = 0; ci < n; ++ci) {
+    const CONTUR* c = OrderedContour(ci, contourOrder, contours);
+    const int number = contourOrder[ci];
+    if (!c || !unplaced.test(std::size_t(number)) || std::find(numbers.begin(), numbers.end(), number) != numbers.end())
+      continue;
+    for (int k = 0; k < ClampCount(c->VectorCount, kContourVectorMax); ++k) {
+      const int v = c->Vectors[k];
+      if (!IsModelVector(v) || placedHold.test(std::size_t(v))) continue;
+      const Mass& mass = table[v].MassProps;
+      bool heavy = mass.Inertia[2] != 0;
+      for (int q = 0; q < std::clamp<int>(mass.CentreCount, 0, 2); ++q) heavy = heavy || mass.Masses[q] > 1e-6;
+      if (heavy || loaded.test(std::size_t(v))) {
+        numbers.push_back(number);
+        break;
+      }
+    }
+  }
+  return numbers;
+}
+
+std::string ReducedLoadsCoverNote(int language, const std::vector<int>& contours) {
+  return contours.empty() ? std::string() : Named(language, 3804, 3805, contours) + ": " + LangText(language, 3813);
 }

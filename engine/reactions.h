@@ -105,3 +105,14 @@ std::vector<std::string> ReactionCoverNotes(int language, int contourCount, cons
 // A line for vectors: "Vector 5: reactions are not computed for spatial contours", "Vectors
 // 1, 3: ..."; empty when their reactions are computed or no vector is given.
 std::string VectorReactionCoverNote(int language, const std::vector<int>& vectors, ReactionCover cover);
+
+// The contours (by number, in solving order) that leave the reduced loads and the reduced
+// inertia of a model uncomputed: a contour whose start no contour solved before it places, and
+// that holds a vector with a mass, a moment of inertia, a force or a moment (`loads`) that no
+// other contour holds. The solve leaves its vectors where they stood, so the reduced loads would
+// miss their loads: every window and table that shows them says they are not computed instead.
+std::vector<int> ReducedLoadsUncomputedBy(int contourCount, const int32_t* contourOrder, const CONTUR* contours,
+                                          const Vector* table, const Dinam& loads);
+// "Contour 2: reduced loads are not computed: ..." in `language` for those contours; empty for
+// none.
+std::string ReducedLoadsCoverNote(int language, const std::vector<int>& contours);

@@ -264,6 +264,9 @@ struct SlideCoupleRow {
 };
 std::optional<SlideCoupleRow> SlideCoupleOf(const ReportRun& r, bool alt, int vector, int language);
 
+// The contours that leave the run's reduced loads uncomputed (engine/reactions.h).
+std::vector<int> ReducedLoadsUncomputed(const ReportRun& r);
+
 // The cells of a reaction after its name in the tables of the text report: " | size | angle a  |"
 // (and " angle b  |" in a spatial model) from `t`, or, for a reaction not computed (null), the
 // text that says so in `language` across the same width (in the csv form in the size cell,

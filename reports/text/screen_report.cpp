@@ -475,11 +475,13 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
 }
 
 // Lines of the reduced-loads table at row `index` of `count`: the heading (lines 0-4) at
-// index 0, the row at line 5 + index, the closing rule after the last row.
-void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& pass, Lines& lines) {
+// index 0, the row at line 5 + index, the closing rule after the last row and, where contours
+// leave the reduced loads uncomputed (each cell then says so), a note that names them.
+void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& pass, Lines& lines,
+                           const std::vector<int>& uncomputed) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
-  if (lines.size() < static_cast<std::size_t>(count) + 6) lines.resize(count + 6);
+  if (lines.size() < static_cast<std::size_t>(count) + 7) lines.resize(count + 7);
   const std::string rule = "+" + Repeat(kDash, 12) + Repeat("+" + Repeat(kDash, 16), n);
   if (index == 0) {
     lines[0] = "   Приведенные нагрузки и ";
@@ -498,16 +500,22 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
   (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, step, pass,
                                  r.ctx.Settings.LoadOrientation);
   std::string row = CFormat("%c     %-3d    ", r.sep, index);
-  for (int b = 0; b < n; ++b) row += CFormat("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});
+  for (int b = 0; b < n; ++b)
+    row += uncomputed.empty() ? CFormat("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY})
+                              : CFormat("%c %14s ", r.sep, LangText(r.ctx.Settings.Language, 3809));
   lines[5 + index] = row + r.sep;
-  if (index + 1 == count) lines[5 + count] = rule + "+";
+  if (index + 1 != count) return;
+  lines[5 + count] = rule + "+";
+  // A note under the table that names the contours which leave it uncomputed.
+  lines[6 + count] = " " + ReducedLoadsCoverNote(r.ctx.Settings.Language, uncomputed);
 }
 
 void ReducedLoadsToPanel(Lines& out, ReportRun& r) {
   GraphPassState pass;
-  WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
+  const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
+  WalkTables(out, r, 7, [&](int p, int index, int count, Lines& table) {
     report_detail::ComputeReducedLoadsAt(r, p);
-    FormatReducedLoadsRow(r, index, count, pass, table);
+    FormatReducedLoadsRow(r, index, count, pass, table, uncomputed);
   });
 }
 

@@ -284,6 +284,10 @@ std::vector<SharedPin> PinsShown(const ReportRun& r, int vector, int firstHinge,
   return pins;
 }
 
+std::vector<int> ReducedLoadsUncomputed(const ReportRun& r) {
+  return ReducedLoadsUncomputedBy(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, r.m.Loads);
+}
+
 bool AnyReactions(const ReportRun& r) {
   return AnyReactionsComputed(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
 }
@@ -786,7 +790,10 @@ void Reactions(FileOut& o, ReportRun& r) {
         Repeat(kDash, 14) + "+" + piece);
 }
 
-void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass) {
+// `uncomputed`: the contours that leave the reduced loads uncomputed (ReducedLoadsUncomputedBy):
+// each cell then says so, and a note after the table names them.
+void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass,
+                     const std::vector<int>& uncomputed) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (index == 0) {
@@ -810,18 +817,23 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
                                  r.ctx.Settings.LoadOrientation);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
   std::vector<std::string> cells;
-  for (int b = 0; b < n; ++b) cells.push_back(CFormat("  %12.6g  ", double{set.Curves[b].CurY}));
+  for (int b = 0; b < n; ++b)
+    cells.push_back(uncomputed.empty() ? CFormat("  %12.6g  ", double{set.Curves[b].CurY})
+                                       : CFormat(" %14s ", LangText(kFileReportLanguage, 3809)));
   o.Put(r.Row(cells));
   o.P("%c", r.sep);
-  if (index + 1 == count) o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "—");
+  if (index + 1 != count) return;
+  o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "—");
+  if (!uncomputed.empty()) o.Put("\n " + ReducedLoadsCoverNote(kFileReportLanguage, uncomputed));
 }
 
 void ReducedLoads(FileOut& o, ReportRun& r) {
   GraphPassState pass;
+  const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
   r.Walk([&](int p, int s) {
     if (r.inter && s == 0) o.P("\n Npol=%2d", p);
     report_detail::ComputeReducedLoadsAt(r, p);
-    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, pass);
+    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, pass, uncomputed);
   });
 }
 

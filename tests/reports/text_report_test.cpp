@@ -829,3 +829,30 @@ TEST(TextReportFile, ASliderOnAFixedGuideHasARowOfTheGuidesCouple) {
     EXPECT_NE(rows[0].find("Н•м"), std::string::npos) << rows[0];
   }
 }
+
+// A contour that nothing places (the loaded four-bar started at the end of its own crank)
+// leaves the reduced loads without its loads: every cell of the reduced-loads table says they
+// are not computed, and a note under the table names the contour, in the file report and on
+// the screen. Placed, the table has its numbers and no note.
+TEST(TextReportFile, ReducedLoadsAreNotComputedWhileAContourWithLoadsIsNotPlaced) {
+  for (const bool unplaced : {true, false}) {
+    SCOPED_TRACE(unplaced ? "start not placed" : "placed");
+    FourBarWithEveryTableFilled ex(false);
+    MODEL& m = ex.Doc().Model;
+    AllSectionsOff(m.PrintOptions);
+    m.PrintOptions.SecReducedLoads = 1;
+    const int c = m.ContourOrder[0];
+    if (unplaced) m.Contours[c].StartMode = 1, m.Contours[c].StartVector = m.Contours[c].Vectors[0];
+    const std::string note = " " + LangText(0, 3804) + " " + std::to_string(c) + ": " + LangText(0, 3813);
+    for (const auto& lines : {FileLines(ex.FileReport()), ex.ScreenReport()}) {
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), note), unplaced ? 1 : 0);
+      // Five positions, two curves.
+      EXPECT_EQ(CountHolding(lines, LangText(0, 3809)), unplaced ? 5 : 0);
+      int rows = 0;
+      for (const std::string& l : lines)
+        if (l.find(LangText(0, 3809)) != std::string::npos)
+          rows += int(l.find(LangText(0, 3809), l.find(LangText(0, 3809)) + 1) != std::string::npos);
+      EXPECT_EQ(rows, unplaced ? 5 : 0);
+    }
+  }
+}
