@@ -6,6 +6,7 @@
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
+#include "engine/reduced_loads.h"
 #include "engine/tracks.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
@@ -476,7 +477,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
 
 // Lines of the reduced-loads table at row `index` of `count`: the heading (lines 0-4) at
 // index 0, the row at line 5 + index, the closing rule after the last row.
-void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& pass, Lines& lines) {
+void FormatReducedLoadsRow(ReportRun& r, int index, int count, int& computed, Lines& lines) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (lines.size() < static_cast<std::size_t>(count) + 6) lines.resize(count + 6);
@@ -495,8 +496,7 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     lines[4] = rule + "+";
   }
   const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);
-  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, step, pass,
-                                 r.ctx.Settings.LoadOrientation);
+  (void)ComputeReducedLoadCurves(set, index, true, r.m.Units, r.vt, step, computed, r.ctx.Settings.LoadOrientation);
   std::string row = CFormat("%c     %-3d    ", r.sep, index);
   for (int b = 0; b < n; ++b) row += CFormat("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY});
   lines[5 + index] = row + r.sep;
@@ -504,10 +504,10 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
 }
 
 void ReducedLoadsToPanel(Lines& out, ReportRun& r) {
-  GraphPassState pass;
+  int computed = 0;
   WalkTables(out, r, 6, [&](int p, int index, int count, Lines& table) {
     report_detail::ComputeReducedLoadsAt(r, p);
-    FormatReducedLoadsRow(r, index, count, pass, table);
+    FormatReducedLoadsRow(r, index, count, computed, table);
   });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/mass_centre.h"
 #include "engine/pin_forces.h"
 #include "engine/reactions.h"
+#include "engine/reduced_loads.h"
 #include "engine/tracks.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
@@ -784,7 +785,7 @@ void Reactions(FileOut& o, ReportRun& r) {
         Repeat(kDash, 14) + "+" + piece);
 }
 
-void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass) {
+void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, int& computed) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   if (index == 0) {
@@ -804,8 +805,7 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "+");
   }
   const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);
-  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, step, pass,
-                                 r.ctx.Settings.LoadOrientation);
+  (void)ComputeReducedLoadCurves(set, index, true, r.m.Units, r.vt, step, computed, r.ctx.Settings.LoadOrientation);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
   std::vector<std::string> cells;
   for (int b = 0; b < n; ++b) cells.push_back(CFormat("  %12.6g  ", double{set.Curves[b].CurY}));
@@ -815,11 +815,11 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
 }
 
 void ReducedLoads(FileOut& o, ReportRun& r) {
-  GraphPassState pass;
+  int computed = 0;
   r.Walk([&](int p, int s) {
     if (r.inter && s == 0) o.P("\n Npol=%2d", p);
     report_detail::ComputeReducedLoadsAt(r, p);
-    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, pass);
+    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, computed);
   });
 }
 
