@@ -21,12 +21,12 @@
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/param_codes.h"
-#include "model/series_print.h"
 #include "model/units.h"
 #include "reports/text/force_report.h"
 #include "reports/text/model_formula.h"
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
+#include "reports/text/series_print.h"
 #include "texts/lang_text.h"
 
 // The file report's own texts are Russian: what it takes from the texts of the program (the
