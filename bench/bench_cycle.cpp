@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "engine/element_forces.h"
 #include "engine/position_walk.h"
-#include "input/calc/element_tables.h"
-#include "input/calc/spring_forces.h"
+#include "engine/spring_forces.h"
 #include "model/document_host.h"
 #include "model/pi.h"
 #include "model/series.h"

@@ -24,12 +24,12 @@
 #include "bench/bench_support.h"
 #include "engine/dynamics.h"
 #include "engine/position_walk.h"
+#include "engine/reduced_inertia_step.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
 #include "graphs/calc/plot_kit.h"
-#include "graphs/calc/reduced_inertia_step.h"
 #include "model/model_document.h"
 #include "platform/image_canvas.h"
 

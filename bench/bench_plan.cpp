@@ -22,6 +22,7 @@
 #include "engine/tracks.h"
 #include "model/model_document.h"
 #include "plan/calc/draw_plan.h"
+#include "plan/calc/fit_plan_view.h"
 #include "plan/calc/plan_pass.h"
 #include "plan/calc/shared_plan_state.h"
 #include "plan/calc/sprite.h"
@@ -63,6 +64,7 @@ struct Scene {
     ReadTracksFromMemory(run);
     if (!ComputeTracks(doc, run, 1) || !run.Problems.Empty())
       error = "the tracks were not computed: " + run.Problems.Summary(1);
+    FitPlanView(doc.Model.PlanOptions, doc.Model.Tip_Mod);
     // The mechanism alone: no argument, function, link or gear symbols.
     doc.Config.CfgShowArguments = doc.Config.CfgShowContourFunctions = 0;
     doc.Config.CfgShowVectorLinks = doc.Config.CfgShowGears = 0;

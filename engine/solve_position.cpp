@@ -823,6 +823,8 @@ bool TakeWalkStateBefore(SolveContext& ctx, MODEL& model, MODEL* stepping, MODEL
                          const WalkStep& step, int count) {
   WalkHistory& history = ctx.TableHistoryOf(table);
   const SolveSource source = SourceOf(ctx);
+  // Scratch of the thread (as the copies below): sized once, reused at every step, never
+  // shared between the threads that solve at once.
   thread_local std::vector<unsigned char> given;
   if (!history.MadeFor(source, model, stepping, applied, table, count, given)) {
     const int positions = ClampCount(model.PositionCount, kMaxPositionCount);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
-#include "engine/fit_plan_view.h"
+#include "engine/plan_extent.h"
 #include "engine/position_walk.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -311,7 +311,6 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
     for (const std::string& name : unwritten) ctx.Problems.SeriesNotWritten(name, -1);
     ok = false;
   }
-  if (mode == 1) FitPlanView(model.PlanOptions, model.Tip_Mod);
   model.CurrentPosition = saved;
   return ok;
 }

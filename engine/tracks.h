@@ -51,11 +51,13 @@ struct TrackRunRecords {
 // Runs the whole cycle of the document's model on its vector table within the run `ctx`
 // (a context of the document): fills the model's series, solves every position (every
 // intermediate position of the intermediate model when the run's UseIntermediateArgs is 1)
-// and records the vector and point tracks and PLAN_POL.Extent (reset at position 0). With
-// mode 1 the plan view is then fitted (FitPlanView). CurrentPosition is restored; the table
-// holds the last position solved. A position that is not computed writes no track record;
-// series that could not be filled, read or written and track records not written are
-// problems of the run. True when every position was computed and every record written.
+// and records the vector and point tracks and PLAN_POL.Extent (reset at position 0); mode 1
+// computes the user points in absolute Cartesian form (ComputePointTracks). The view is not
+// fitted here: a plan fits it to the extent (FitPlanView, plan/calc/fit_plan_view.h).
+// CurrentPosition is restored; the table holds the last position solved. A position that is
+// not computed writes no track record; series that could not be filled, read or written and
+// track records not written are problems of the run. True when every position was computed
+// and every record written.
 // Returns true at once while ContinuousPlayActive is set.
 [[nodiscard]] bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode);
 

@@ -146,6 +146,17 @@ bool GraphPositionSelected(const ZAV& set, int index) {
   return index >= 0 && index < kGraphSetPositionFlagCount && set.PositionSelected[index] != 0;
 }
 
+void ShareCurveBounds(Graf& curve0, Graf& curve) {
+  // Packed members are copied, never bound to references.
+  const double ax = curve0.XMax, bx = curve.XMax, ay = curve0.YMax, by = curve.YMax;
+  const double cx = curve0.XMin, dx = curve.XMin, cy = curve0.YMin, dy = curve.YMin;
+  const double xMax = std::max(ax, bx), yMax = std::max(ay, by), xMin = std::min(cx, dx), yMin = std::min(cy, dy);
+  curve0.XMax = curve.XMax = xMax;
+  curve0.YMax = curve.YMax = yMax;
+  curve0.XMin = curve.XMin = xMin;
+  curve0.YMin = curve.YMin = yMin;
+}
+
 void SetGraphPositionFlags(ZAV& set, const int32_t* positions, int count) {
   std::fill(std::begin(set.PositionSelected), std::end(set.PositionSelected), 0);
   for (int k = 0; k < count; ++k) {

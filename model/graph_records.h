@@ -164,6 +164,10 @@ struct Angle : ZAV {
 // the index of an intermediate position placed after the others) is never a selected one.
 bool GraphPositionSelected(const ZAV& set, int index);
 
+// Curve b and curve 0 exchange bounds: the larger maximum and the smaller minimum of each
+// axis go to both.
+void ShareCurveBounds(Graf& curve0, Graf& curve);
+
 // Makes the listed positions the set's selection: every flag cleared, then the flag of each
 // listed position 0-199 set; positions from 200 on have no flag and are left out.
 void SetGraphPositionFlags(ZAV& set, const int32_t* positions, int count);

@@ -11,6 +11,8 @@ class StatelessHost : public DocumentHost {
 
 }  // namespace
 
+// One for the whole process, shared by every thread: it holds no state, so nothing one user
+// does to it reaches another.
 DocumentHost& HeadlessHost() {
   static StatelessHost host;
   return host;

@@ -223,6 +223,8 @@ void UnpackRecord(const unsigned char (&buf)[kSeriesRecordSize], int32_t& flag, 
 SeriesStore::~SeriesStore() { CloseAll(); }
 
 uint64_t SeriesStore::NewSeriesGeneration() {
+  // A counter of the process (beside the walk's numbers of model/solved_table.cpp): a
+  // generation no store of the process had, whichever thread writes.
   static std::atomic<uint64_t> last{0};
   return ++last;
 }
@@ -703,6 +705,14 @@ bool ArgRecRead(SeriesStore& store, Arg& series, int i) {
   UnpackRecord(buf, flag, value);
   series.Curve.CurDefined = flag;
   series.Curve.CurY = value;
+  return true;
+}
+
+bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor) {
+  if (!ArgRecRead(store, series, i)) return false;
+  series.Curve.CurX = i;
+  series.Curve.CurY = series.Curve.CurY * factor;
+  SeriesWidenCurveRange(series.Curve, i);
   return true;
 }
 

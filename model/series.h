@@ -354,6 +354,10 @@ SeriesState ArgRecState(const SeriesStore& store, const Arg& series);
 // read-only when closed and leaves it open. False (point unchanged) when the record is
 // missing, i < 0, or the series failed.
 [[nodiscard]] bool ArgRecRead(SeriesStore& store, Arg& series, int i);
+// Reads record i into the curve (ArgRecRead), sets the current x to i, multiplies the
+// current y by factor and widens the curve's ranges with the point. False when the record
+// could not be read: the point is then left as it was (not scaled a second time).
+bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor);
 // Copies the current point into the previous point, then ArgRecRead.
 [[nodiscard]] bool ArgRecShiftRead(SeriesStore& store, Arg& series, int i);
 // As ArgRecShiftRead; a file that was closed is opened read-only for the read and closed

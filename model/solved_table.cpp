@@ -168,6 +168,10 @@ bool VisitInputs(const MODEL& model, const MODEL* intermediate, Sink& sink) {
   return !intermediate || VisitModel(*intermediate, sink);
 }
 
+// One of the process's two counters (the other numbers the series stores' generations,
+// SeriesStore::NewSeriesGeneration): every mark, history, walk and solve chain of every
+// document takes its number here, so no two ever compare equal by chance, whichever thread
+// (a window's, an analysis run's) takes it.
 std::atomic<uint64_t> gLastNumber{0};
 
 // A number no mark or history of the process had.
@@ -210,6 +214,9 @@ uint64_t NewSolveChain() { return NewNumber(); }
 
 // ---- The uninterrupted walk --------------------------------------------------------------
 
+// The walk accounting is the thread's, not the document's: a walk is a loop of one thread,
+// and a run on a thread of its own (the analysis, the synthesis) keeps its walks and solves
+// apart from the windows' on the GUI thread.
 namespace {
 thread_local uint64_t tCurrentWalk = 0;
 // The number of the thread's last solve that recorded its step, counted on the thread; 0

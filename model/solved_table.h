@@ -79,7 +79,11 @@ class WalkHistory;
 // or after a put-back. The build with the sanitizers checks every step in full as well and
 // stops the program where a walk's step found the table or the inputs changed, so a pass
 // whose visitor writes into them fails its tests. Walks nest: the one open before resumes
-// when the inner one ends.
+// when the inner one ends. Five loops step outside one, so each of their steps is checked in
+// full: the toothed connection (it solves the intermediate positions of each main one), the
+// points table, the plans' movie and loads plan (the movie runs the event loop between its
+// frames), the synthesis (it sets the varied quantities between its cycles) and the contour
+// DXF export (TPrn_form::RunDxfExport, a refusal's box between its steps).
 class UninterruptedWalk {
  public:
   UninterruptedWalk();

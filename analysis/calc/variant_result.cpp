@@ -18,7 +18,6 @@
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/series.h"
-#include "model/series_print.h"
 #include "model/text_utils.h"
 #include "model/units.h"
 #include "model/vector_record.h"

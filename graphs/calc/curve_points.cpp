@@ -133,17 +133,6 @@ void DependentScaleCorrection(ZAV& set, int b, double position, double time, Gra
     curve.CurY = curve.CurY / ratio;
 }
 
-void ShareCurveBounds(Graf& curve0, Graf& curve) {
-  // Packed members are copied, never bound to references.
-  const double ax = curve0.XMax, bx = curve.XMax, ay = curve0.YMax, by = curve.YMax;
-  const double cx = curve0.XMin, dx = curve.XMin, cy = curve0.YMin, dy = curve.YMin;
-  const double xMax = std::max(ax, bx), yMax = std::max(ay, by), xMin = std::min(cx, dx), yMin = std::min(cy, dy);
-  curve0.XMax = curve.XMax = xMax;
-  curve0.YMax = curve.YMax = yMax;
-  curve0.XMin = curve.XMin = xMin;
-  curve0.YMin = curve.YMin = yMin;
-}
-
 bool ComputeGraphSetCurves(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                            GraphPassState& pass) {
   return ComputeGraphSetCurvesWith(set, i, time, units, sources, pass, &ComputeSetCurvePoint);

@@ -118,10 +118,6 @@ using CurvePointRoutine = void (*)(ZAV& set, int b, double position, double time
 bool ComputeGraphSetCurvesWith(ZAV& set, int i, double time, const ED_IZM& units, const CurveSources& sources,
                                GraphPassState& pass, CurvePointRoutine point);
 
-// Curve b and curve 0 exchange bounds: the larger maximum and the smaller minimum of each
-// axis go to both.
-void ShareCurveBounds(Graf& curve0, Graf& curve);
-
 // Whether a curve of the set plots the coordinates of a vector's end (or its distance), which
 // the vector-end tracks give.
 bool SetReadsVectorEnds(const ZAV& set);

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/reduced_inertia_step.h"
+#include "engine/reduced_loads.h"
 #include "graphs/calc/curve_points.h"
-#include "graphs/calc/reduced_inertia_step.h"
 #include "model/graph_records.h"
 #include "model/model_record.h"
 #include "platform/canvas.h"
@@ -64,50 +65,13 @@ GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const 
 
 // ---- reduced loads (kind 3) ---------------------------------------------------------------
 
-// Curve types of the reduced loads: the Y code of a curve.
-enum ReducedCurveType { ReducedLoad = 0, ReducedInertia = 1, ReducedInertiaDerivative = 2, ReducedLoadSecond = 3 };
-
-// The unit a reduced-loads curve of the type (Y code) is shown in, reduced to a coordinate of the
-// component (0 a length, else an angle): a force or a moment, a mass or a moment of inertia,
-// and the derivative of those per metre or per radian of the coordinate (it is taken along the
-// coordinate in its base unit, whatever unit lengths and angles are shown in). Unit names in
-// `language` (the windows, the screen report), or the short texts of an 8-bit file with the
-// base units named in Russian; "" for a type that has no unit.
-std::string ReducedCurveUnit(const ED_IZM& units, int type, int component, bool names, int language);
-
-// The reduced loads of every curve at position index i from the set's three sums, reduced to
-// the coordinate of the curve's Y vector and Y component (a negative component skips the
-// curve): a force or moment K S1 / w, a mass or inertia S2 / w^2, its derivative along the
-// coordinate over `step` (graphs/calc/reduced_inertia_step.h), the balancing force or moment
-// -K (S1 + S3) / w (what the drive applies at the coordinate, the force analysis's balancing
-// moment for K = 1). Where the coordinate does not move, or the derivative cannot be formed,
-// the value before is held (times 1.001, or 0 below the display threshold). orientation is K
-// (1 or -1); the position's passStart: whether index 0 starts the pass again (the count of
-// computed points and with it the ranges). A vector outside the table gives a coordinate at
-// rest.
-bool ComputeReducedLoadCurves(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
-                              const ReducedInertiaStep& step, GraphPassState& pass, int orientation);
+// The curves' values come from ComputeReducedLoadCurves (engine/reduced_loads.h); this draws
+// one position of them.
 void PlotReducedLoadsPosition(Pr_n_i& set, const GraphPosition& at, const ED_IZM& units, const CurveSources& sources,
                               const ReducedInertiaStep& step, GraphPassState& pass, int orientation, Canvas& canvas);
 
 // ---- dynamic parameters (kind 4) ----------------------------------------------------------
 
-// Gives the indicator record the first curve's Y vector and Y component and runs one energy
-// step of the pass (0, 1 or 2) at index i of n.
-void AccumulateDynIndicators(SolveContext& ctx, Dinam_2& set, int pass, int i, int n, const ED_IZM& units,
-                             const Vector* table);
-// Why the indicators the passes over the cycle left in the set's record are not the mechanism's:
-// their coordinate (the record's vector and parameter) did not move over the cycle, so no load
-// was reduced to it and every indicator is 0 (a length that does not change, as a crank's);
-// "" when they were computed. Read after the passes, from the run that made them. A text for
-// an 8-bit file names the angles a and b, as the file report's tables do.
-std::string DynIndicatorsNotComputed(const SolveContext& ctx, const Dinam_2& set, int language,
-                                     bool latinAngles = false);
-// Where the mechanism stalls over the cycle the passes ran in `ctx` ("The mechanism stalls at
-// position N", N numbered as the run window numbers the positions), said in place of the steady
-// speed, the powers and the flywheel, which a mechanism that stalls does not have; "" when it
-// runs through the cycle. Read after the passes, from the run that made them.
-std::string DynIndicatorsStall(const SolveContext& ctx, int language);
 // The first curve plots the negative work so far (the area below the abscissa) in speed
 // units; the set holds one indicator record, so the other curves stay at 0.
 bool ComputeDynParamCurves(Dinam_2& set, int i, double time, const ED_IZM& units);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "graphs/calc/plot_kit.h"
-#include "model/series_print.h"
+#include "model/series.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include "engine/spring_forces.h"
 #include "input/calc/load_fields.h"
-#include "input/calc/spring_forces.h"
 
 #include "engine/run_problems.h"
 #include "engine/solve_context.h"

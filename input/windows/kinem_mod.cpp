@@ -24,6 +24,7 @@
 #include "model/units.h"
 #include "model/user_work.h"
 #include "plan/calc/draw_plan.h"
+#include "plan/calc/fit_plan_view.h"
 #include "plan/calc/plan_inputs.h"
 #include "plan/calc/shared_plan_state.h"
 #include "platform/image_box.h"
@@ -735,7 +736,10 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   plan.ColourByPosition = DraftAction == 0 ? 1 : 2;
 
   SolveContext ctx(*doc_);
-  if (mode == 0 && TrackRecomputeMarker == -1) (void)ComputeTracks(*doc_, ctx, 1);
+  if (mode == 0 && TrackRecomputeMarker == -1) {
+    (void)ComputeTracks(*doc_, ctx, 1);
+    FitPlanView(plan, m.Tip_Mod);
+  }
   (void)SolvePosition(ctx, m, Table());
   PlanSources sources = PlanSourcesFrom(*doc_);
   if (program_) {

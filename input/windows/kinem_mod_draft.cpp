@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <span>
 
-#include "engine/fit_plan_view.h"
 #include "input/calc/kinem_model_edit.h"
 #include "input/windows/kinem_mod.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/text_utils.h"
+#include "plan/calc/fit_plan_view.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/shared_plan_state.h"
 #include "plan/calc/sprite.h"

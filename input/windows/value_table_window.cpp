@@ -10,7 +10,7 @@
 #include "input/windows/edit_value.h"
 #include "model/model_document.h"
 #include "model/program_settings.h"
-#include "model/series_print.h"
+#include "model/series.h"
 #include "model/text_utils.h"
 #include "platform/dialogs.h"
 #include "platform/image_box.h"

@@ -7,12 +7,12 @@
 // Coordinates are doubles until a canvas is called, then truncated toward zero.
 //
 // A clip rectangle is four ints in the order left, right, top, bottom.
-// The view routines that need no canvas (UpdateMinMax, AddPolar, ViewRotationMatrix,
-// UnprojectPoint, ComputeFitScale, ProjectViewCentre, FitPlanView) live in
-// engine/fit_plan_view.h, since the track computation uses them too.
+// The view routines that need no canvas (ViewRotationMatrix, UnprojectPoint, ComputeFitScale,
+// ProjectViewCentre, FitPlanView) live in plan/calc/fit_plan_view.h; the extent the tracks
+// measure (UpdateMinMax, AddPolar) in engine/plan_extent.h.
 #include <string>
 
-#include "engine/fit_plan_view.h"
+#include "plan/calc/fit_plan_view.h"
 #include "platform/canvas.h"
 
 class LabelLayout;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/dynamics.h"
-#include "engine/fit_plan_view.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -19,6 +18,7 @@
 #include "model/solution_as_found.h"
 #include "model/units.h"
 #include "plan/calc/draw_plan.h"
+#include "plan/calc/fit_plan_view.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/sprite.h"
 #include "plan/calc/structure_table.h"
@@ -379,6 +379,7 @@ void PositionsPass::ComputeTracksAndFit() {
   const double start = StartFit(state_, model_.PlanOptions);
   MoveDrawnFrameToFit(window_, model_);
   (void)ComputeTracks(doc_, run_, 1);
+  FitPlanView(model_.PlanOptions, model_.Tip_Mod);
   FitToDrawing(window_, model_, *pictures_.visible, W_, H_, mode_, {[this](int, Canvas& bounds) {
                  if (structure_) Solve();
                  DrawPlanIfSelected(model_, {kPlanKinematic, 0, 1}, bounds, bounds, settings_, sources_, state_);
@@ -607,6 +608,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     const double start = StartFit(*input.state, plan);
     MoveDrawnFrameToFit(window, model);
     (void)ComputeTracks(doc, run, 1);
+    FitPlanView(plan, model.Tip_Mod);
     // The view fitted to the loads of every position drawn too, so that no arrow is cut and
     // each keeps its label. The labels are left out: each finds its own room within the
     // picture when it is drawn (DrawLabelWithin), and room asked for them on every side would

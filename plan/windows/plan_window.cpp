@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/fit_plan_view.h"
 #include "engine/run_problems.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
@@ -11,6 +10,7 @@
 #include "model/program_settings.h"
 #include "model/text_utils.h"
 #include "model/units.h"
+#include "plan/calc/fit_plan_view.h"
 #include "plan/calc/shared_plan_state.h"
 #include "plan/calc/sprite.h"
 #include "platform/dialogs.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/dynamics.h"
+#include "engine/reduced_loads.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
@@ -113,12 +114,12 @@ std::string FiniteOrDash(const ED_IZM& u, int type, double v) {
 }
 
 // The current Y of every reduced-loads curve at position `index`, from the position solved.
-void ComputeReducedRow(ReportRun& r, int p, int index, GraphPassState& pass) {
+void ComputeReducedRow(ReportRun& r, int p, int index, int& computed) {
   MODEL& m = r.m;
   ComputeReducedLoadsAt(r, p);
   const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, m, r.vt, m.Loads.ReducedLoads);
-  (void)ComputeReducedLoadCurves(m.Loads.ReducedLoads, {index, 0.0, true}, m.Units,
-                                 CurveSources{r.vt, nullptr, nullptr}, step, pass, r.ctx.Settings.LoadOrientation);
+  (void)ComputeReducedLoadCurves(m.Loads.ReducedLoads, index, true, m.Units, r.vt, step, computed,
+                                 r.ctx.Settings.LoadOrientation);
 }
 
 // The row position item: the position, or with intermediate positions the pair.
@@ -151,9 +152,9 @@ void WriteReducedLoadData(ReportDataRun& run) {
   }
   Line(run, head);
   // With intermediate positions every pair of the walk has its row, numbered by the pair.
-  GraphPassState pass;
+  int computed = 0;
   r.Walk([&](int p, int s) {
-    ComputeReducedRow(r, p, r.inter ? s : p, pass);
+    ComputeReducedRow(r, p, r.inter ? s : p, computed);
     std::string line = RowItem(r, rowBlock, p, s);
     for (int i = 1; i <= n; ++i) {
       const Graf& g = set.Curves[i - 1];
@@ -339,12 +340,12 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   const double orientation = r.ctx.Settings.LoadOrientation < 0 ? -1.0 : 1.0;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   std::vector<EnergySums> sums(static_cast<std::size_t>(n));
-  GraphPassState pass;
+  int computed = 0;
   const UninterruptedWalk walk;
   for (int p = 0; p < r.N; ++p) {
     m.CurrentPosition = p;
     (void)SolvePosition(r.ctx, m, r.vt);
-    ComputeReducedRow(r, p, p, pass);
+    ComputeReducedRow(r, p, p, computed);
     for (int i = 0; i < n; ++i) {
       const Graf& g = set.Curves[i];
       EnergySums& e = sums[static_cast<std::size_t>(i)];

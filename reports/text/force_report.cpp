@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/series_print.h"
 #include "reports/text/report_format.h"
+#include "reports/text/series_print.h"
 
 bool PrintForceRec(std::FILE* out, SeriesStore& store, Force_1& force, int modelType, int n, const ED_IZM& units,
                    char separator, int language) {

@@ -6,22 +6,23 @@
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
 #include "engine/reactions.h"
+#include "engine/reduced_loads.h"
 #include "engine/tracks.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
-#include "graphs/calc/graph_tables.h"
 #include "model/clamp_count.h"
 #include "model/contour_start.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/param_codes.h"
-#include "model/series_print.h"
 #include "model/units.h"
 #include "reports/text/force_report.h"
+#include "reports/text/graph_tables.h"
 #include "reports/text/model_formula.h"
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
+#include "reports/text/series_print.h"
 #include "reports/text/text_report.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
@@ -477,7 +478,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
 // Lines of the reduced-loads table at row `index` of `count`: the heading (lines 0-4) at
 // index 0, the row at line 5 + index, the closing rule after the last row and, where contours
 // leave the reduced loads uncomputed (each cell then says so), a note that names them.
-void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& pass, Lines& lines,
+void FormatReducedLoadsRow(ReportRun& r, int index, int count, int& computed, Lines& lines,
                            const std::vector<int>& uncomputed) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
@@ -497,8 +498,7 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
     lines[4] = rule + "+";
   }
   const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);
-  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, step, pass,
-                                 r.ctx.Settings.LoadOrientation);
+  (void)ComputeReducedLoadCurves(set, index, true, r.m.Units, r.vt, step, computed, r.ctx.Settings.LoadOrientation);
   std::string row = CFormat("%c     %-3d    ", r.sep, index);
   for (int b = 0; b < n; ++b)
     row += uncomputed.empty() ? CFormat("%c  %12.6g  ", r.sep, double{set.Curves[b].CurY})
@@ -511,11 +511,11 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, GraphPassState& p
 }
 
 void ReducedLoadsToPanel(Lines& out, ReportRun& r) {
-  GraphPassState pass;
+  int computed = 0;
   const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
   WalkTables(out, r, 7, [&](int p, int index, int count, Lines& table) {
     report_detail::ComputeReducedLoadsAt(r, p);
-    FormatReducedLoadsRow(r, index, count, pass, table, uncomputed);
+    FormatReducedLoadsRow(r, index, count, computed, table, uncomputed);
   });
 }
 

@@ -10,22 +10,23 @@
 #include "engine/mass_centre.h"
 #include "engine/pin_forces.h"
 #include "engine/reactions.h"
+#include "engine/reduced_loads.h"
 #include "engine/tracks.h"
 #include "graphs/calc/curve_points.h"
 #include "graphs/calc/graph_kind.h"
 #include "graphs/calc/graph_kinds.h"
-#include "graphs/calc/graph_tables.h"
 #include "model/clamp_count.h"
 #include "model/contour_start.h"
 #include "model/cp1251.h"
 #include "model/labels.h"
 #include "model/param_codes.h"
-#include "model/series_print.h"
 #include "model/units.h"
 #include "reports/text/force_report.h"
+#include "reports/text/graph_tables.h"
 #include "reports/text/model_formula.h"
 #include "reports/text/report_format.h"
 #include "reports/text/report_walk.h"
+#include "reports/text/series_print.h"
 #include "texts/lang_text.h"
 
 // The file report's own texts are Russian: what it takes from the texts of the program (the
@@ -792,7 +793,7 @@ void Reactions(FileOut& o, ReportRun& r) {
 
 // `uncomputed`: the contours that leave the reduced loads uncomputed (ReducedLoadsUncomputedBy):
 // each cell then says so, and a note after the table names them.
-void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassState& pass,
+void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, int& computed,
                      const std::vector<int>& uncomputed) {
   Pr_n_i& set = r.m.Loads.ReducedLoads;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
@@ -813,8 +814,7 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
     o.Put("\n+" + Repeat(kDash, 12) + "+" + Repeat(kDash, 16 * n) + "+");
   }
   const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);
-  (void)ComputeReducedLoadCurves(set, {index, 0.0, true}, r.m.Units, CurveSources{r.vt, nullptr, nullptr}, step, pass,
-                                 r.ctx.Settings.LoadOrientation);
+  (void)ComputeReducedLoadCurves(set, index, true, r.m.Units, r.vt, step, computed, r.ctx.Settings.LoadOrientation);
   o.P("\n%c     %-3d    %c", r.sep, index, r.sep);
   std::vector<std::string> cells;
   for (int b = 0; b < n; ++b)
@@ -828,12 +828,12 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, GraphPassSt
 }
 
 void ReducedLoads(FileOut& o, ReportRun& r) {
-  GraphPassState pass;
+  int computed = 0;
   const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
   r.Walk([&](int p, int s) {
     if (r.inter && s == 0) o.P("\n Npol=%2d", p);
     report_detail::ComputeReducedLoadsAt(r, p);
-    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, pass, uncomputed);
+    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, computed, uncomputed);
   });
 }
 

@@ -572,6 +572,8 @@ void TPrn_form::RunDxfExport() {
   std::vector<std::string> written;
   const int n = ClampCount(doc.Model.PositionCount, kMaxPositionCount);
   bool contours = n > 0;
+  // Steps outside an uninterrupted walk (model/solved_table.h): a refusal's box may come
+  // between two steps, so each step checks the table and the inputs in full.
   for (int p = 0; p < n && contours; ++p) {
     doc.Model.CurrentPosition = p;
     (void)SolvePosition(ctx, doc.Model, doc.VectorTable());

@@ -107,5 +107,7 @@ class TPrn_form : public ToolWindow, public ModelBound {
   OpenRequest request_;
 };
 
-// Registers the report settings window with the main window.
+// Registers the report settings window with the main window. The report folder has this one
+// window, so its registration lives here rather than in a register_*_windows.cpp of its own;
+// app/main.cpp calls it with the other folders' routines.
 void RegisterReportWindows();

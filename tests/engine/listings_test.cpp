@@ -42,7 +42,7 @@ const int kChecked[] = {0, 5, 13, 22, 30};
 struct P2 {
   double x = 0, y = 0;
 };
-bool Near(P2 a, P2 b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-9 * (1 + std::hypot(a.x, a.y)); }
+bool SamePoint(P2 a, P2 b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-9 * (1 + std::hypot(a.x, a.y)); }
 
 // ---- the mechanisms ----------------------------------------------------------------------------
 
@@ -51,7 +51,7 @@ void DriveCrank(Mechanism& m, int v) {
   m.AddArg(v, 4, [](double) { return kRate; });
   m.AddArg(v, 7, [](double) { return 0.0; });
 }
-void SetMass(Mechanism& m, int v, double mass, double radius, double angle, double j) {
+void PutMass(Mechanism& m, int v, double mass, double radius, double angle, double j) {
   Mass& mp = m.table[v].MassProps;
   mp.CentreCount = 1;
   mp.Masses[0] = mass;
@@ -93,9 +93,9 @@ void FourBar(Mechanism& m) {
   m.SetVector(4, 0.4, kPi);
   DriveCrank(m, 1);
   m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 1, 4, 1);
-  SetMass(m, 1, 1.0, 0.05, 0, 0.001);
-  SetMass(m, 2, 2.0, 0.175, 0.1, 0.02);
-  SetMass(m, 3, 1.5, 0.15, -0.1, 0.011);
+  PutMass(m, 1, 1.0, 0.05, 0, 0.001);
+  PutMass(m, 2, 2.0, 0.175, 0.1, 0.02);
+  PutMass(m, 3, 1.5, 0.15, -0.1, 0.011);
   AddMoment(m, 3, 15);
   AddForce(m, 2, 40, 0, 0.7, 0.1, 0.2);
 }
@@ -127,7 +127,7 @@ void SixBar(Mechanism& m, bool watt) {
       {0, 0, 0, 0}, {1.0, 0.05, 0, 0.001},   {2.0, 0.175, 0.1, 0.02},  {1.5, 0.15, -0.1, 0.011},
       {0, 0, 0, 0}, {0.6, 0.1, 0.15, 0.002}, {1.2, 0.15, 0.05, 0.009}, {1.0, 0.125, 0, 0.005}};
   for (int v = 1; v <= 7; ++v)
-    if (masses[v][0] > 0) SetMass(m, v, masses[v][0], masses[v][1], masses[v][2], masses[v][3]);
+    if (masses[v][0] > 0) PutMass(m, v, masses[v][0], masses[v][1], masses[v][2], masses[v][3]);
   AddMoment(m, 3, 15);
   AddMoment(m, 7, -10);
   AddMoment(m, 5, 3);
@@ -144,9 +144,9 @@ void SliderCrank(Mechanism& m, bool press) {
   m.SetVector(4, 0.4, kPi);
   DriveCrank(m, 1);
   m.AddContour(1, {1, 2, 3, 4}, 2, 1, 4, 0, 3, 1);
-  SetMass(m, 1, 1.0, 0.05, 0, 0.001);
-  SetMass(m, 2, 2.0, 0.15, 0.05, 0.02);
-  SetMass(m, 3, 3.0, 0.02, 0, 0.004);
+  PutMass(m, 1, 1.0, 0.05, 0, 0.001);
+  PutMass(m, 2, 2.0, 0.15, 0.05, 0.02);
+  PutMass(m, 3, 3.0, 0.02, 0, 0.004);
   AddForce(m, 3, press ? 3000 : 20, 0, kPi, 0.025, 0);
 }
 
@@ -160,14 +160,14 @@ void CylinderFromTheRod(Mechanism& m) {
   DriveCrank(m, 1);
   m.AddContour(1, {1, 2, 3, 4}, 2, 1, 3, 0, 3, 1);
   enginetest::Link(m, 3, 1, 2, 1, LinkPlus, 0);
-  SetMass(m, 1, 1.0, 0.04, 0, 0.001);
-  SetMass(m, 2, 1.5, 0.07, 0, 0.002);
+  PutMass(m, 1, 1.0, 0.04, 0, 0.001);
+  PutMass(m, 2, 1.5, 0.07, 0, 0.002);
   AddMoment(m, 2, -2);
 }
 
 // A cylinder on a pivoted guide: the axis from the crank's pin A to the gland G (its length and
 // angle unknown) and the barrel from G to its pivot O_B, turning with the axis 25 degrees off.
-void CylinderOnAPivotedGuide(Mechanism& m) {
+void CylinderOnItsPivotedGuide(Mechanism& m) {
   m.SetVector(1, 0.1, 0);
   m.SetVector(2, 0.2, 0.1);
   m.SetVector(3, 0.15, 0.1 + 25 * kDegree);
@@ -175,8 +175,8 @@ void CylinderOnAPivotedGuide(Mechanism& m) {
   DriveCrank(m, 1);
   m.AddContour(1, {1, 2, 3, 4}, 2, 0, 2, 1, 1, 1);
   enginetest::Link(m, 3, 1, 2, 1, LinkPlus, 25 * kDegree);
-  SetMass(m, 1, 1.0, 0.04, 0, 0.001);
-  SetMass(m, 3, 3.0, 0.08, 0.05, 0.012);
+  PutMass(m, 1, 1.0, 0.04, 0, 0.001);
+  PutMass(m, 3, 3.0, 0.08, 0.05, 0.012);
   AddMoment(m, 3, -5);
 }
 
@@ -191,12 +191,12 @@ const Spec kMechanisms[] = {
     {"offset slider-crank", [](Mechanism& m) { SliderCrank(m, false); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
     {"press", [](Mechanism& m) { SliderCrank(m, true); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
     {"cylinder written from its rod", CylinderFromTheRod, {{1, 1}, {2, 2}, {3, 2}, {4, 0}}},
-    {"cylinder on a pivoted guide", CylinderOnAPivotedGuide, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+    {"cylinder on a pivoted guide", CylinderOnItsPivotedGuide, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
 };
 
 // ---- what a solved position gives --------------------------------------------------------------
 
-enum class Method { Groups, Whole };
+enum class ForceMethod { Groups, Whole };
 
 // The ends of the vectors of a solved position, as the force analysis walked them.
 struct Ends {
@@ -220,37 +220,37 @@ struct Writing {
   std::map<int, bool> turned;
 };
 
-Ends EndsOf(const Mechanism& m) {
+Ends WalkedEnds(const Mechanism& m) {
   Ends e;
   for (const auto& en : m.ctx->State().Walk.Entries())
     e.at[en.vector] = {P2{double(en.start.p[0]), double(en.start.p[1])}, P2{double(en.end.p[0]), double(en.end.p[1])}};
   return e;
 }
 
-Forces ForcesOf(const Mechanism& m, const Spec& spec, const Writing& w, Method method) {
+Forces ForcesOf(const Mechanism& m, const Spec& spec, const Writing& w, ForceMethod method) {
   const EngineState& st = m.ctx->State();
   Forces out;
-  for (const auto& [v, ends] : EndsOf(m).at) {
+  for (const auto& [v, ends] : WalkedEnds(m).at) {
     const int body = spec.body.at(w.origin.at(v));
     for (int end = 0; end < 2; ++end) {
-      const bool stored = method == Method::Groups ? st.ReactionStored[v][end] : st.AltReactionStored[v][end];
+      const bool stored = method == ForceMethod::Groups ? st.ReactionStored[v][end] : st.AltReactionStored[v][end];
       // The frame's entries at a pivot stand once: another vector of the frame there may hold none.
       out.allStored = out.allStored && (stored || body == 0);
-      const double mag = method == Method::Groups ? m.table[v].LoadMag[end] : st.AltReactions[v].Mag[end];
-      const double alpha = method == Method::Groups ? m.table[v].LoadAlpha[end] : st.AltReactions[v].Alpha[end];
+      const double mag = method == ForceMethod::Groups ? m.table[v].LoadMag[end] : st.AltReactions[v].Mag[end];
+      const double alpha = method == ForceMethod::Groups ? m.table[v].LoadAlpha[end] : st.AltReactions[v].Alpha[end];
       const P2 f{mag * std::cos(alpha), mag * std::sin(alpha)};
       auto total = std::find_if(out.totals.begin(), out.totals.end(),
-                                [&](const Forces::Total& t) { return t.body == body && Near(t.at, ends[end]); });
+                                [&](const Forces::Total& t) { return t.body == body && SamePoint(t.at, ends[end]); });
       if (total == out.totals.end()) total = out.totals.insert(out.totals.end(), {body, ends[end], {}});
       total->force.x += f.x, total->force.y += f.y;
     }
-    const EngineState::SlideCouple& c = (method == Method::Groups ? st.SlideCouples : st.AltSlideCouples)[v];
+    const EngineState::SlideCouple& c = (method == ForceMethod::Groups ? st.SlideCouples : st.AltSlideCouples)[v];
     if (IsModelVector(c.guide)) out.couples[w.origin.at(v)] = c.value;
   }
   return out;
 }
 
-void Compute(Mechanism& m, int position) {
+void ComputeBothMethods(Mechanism& m, int position) {
   MODEL& model = *m.model;
   ComputeReactions(*m.ctx, model.Loads, 0, position, model.ContourCount, model.ContourOrder, model.Contours,
                    model.Units, m.table.data());
@@ -262,7 +262,7 @@ void Compute(Mechanism& m, int position) {
 
 // How a mechanism is written again: for each contour of the solving order, the place of its
 // first written list that its list starts at, and whether it runs the other way round.
-struct Listing {
+struct ContourListing {
   std::vector<int> place;
   std::vector<bool> backwards;
   std::string Name() const {
@@ -310,7 +310,7 @@ class Rewriter {
 
   // False when the listing cannot be written (a contour's start that nothing before places, a
   // vector that cannot be turned round).
-  bool Write(const Listing& l) {
+  bool Write(const ContourListing& l) {
     for (int c = 0; c < model_.ContourCount; ++c)
       if (l.backwards[std::size_t(c)] && !TurnRound(model_.Contours[model_.ContourOrder[c]], c)) return false;
     for (int c = 0; c < model_.ContourCount; ++c) {
@@ -330,7 +330,7 @@ class Rewriter {
   }
   bool Fixed(int v, int end) const {
     for (std::size_t i = 1; i < forward_.size(); ++i)
-      if (!Near(PointOf(v, end, i), PointOf(v, end, 0))) return false;
+      if (!SamePoint(PointOf(v, end, i), PointOf(v, end, 0))) return false;
     return true;
   }
 
@@ -349,7 +349,8 @@ class Rewriter {
       for (int j = 0; j < earlier.VectorCount; ++j) {
         const int u = earlier.Vectors[j];
         bool same = true;
-        for (std::size_t i = 0; i < forward_.size() && same; ++i) same = Near(PointOf(u, 1, i), PointOf(first, 0, i));
+        for (std::size_t i = 0; i < forward_.size() && same; ++i)
+          same = SamePoint(PointOf(u, 1, i), PointOf(first, 0, i));
         if (!same) continue;
         k.StartMode = 1, k.StartVector = u;
         k.Start[0] = k.Start[1] = k.Start[2] = 0;
@@ -455,14 +456,14 @@ class Rewriter {
 };
 
 // Every listing of a mechanism of `counts` vectors per contour.
-std::vector<Listing> AllListings(const std::vector<int>& counts) {
-  std::vector<Listing> all{{{}, {}}};
+std::vector<ContourListing> AllListings(const std::vector<int>& counts) {
+  std::vector<ContourListing> all{{{}, {}}};
   for (int count : counts) {
-    std::vector<Listing> more;
-    for (const Listing& l : all)
+    std::vector<ContourListing> more;
+    for (const ContourListing& l : all)
       for (int place = 0; place < count; ++place)
         for (bool back : {false, true}) {
-          Listing x = l;
+          ContourListing x = l;
           x.place.push_back(place);
           x.backwards.push_back(back);
           more.push_back(x);
@@ -481,11 +482,11 @@ bool SolveAsFirstWritten(Mechanism& m, const Writing& w, const std::vector<Ends>
       m.model->Contours[m.model->ContourOrder[c]].VariantCode = 1 + ((choice >> c) & 1);
     bool same = m.Solve(kChecked[0]);
     if (!same) continue;
-    Compute(m, kChecked[0]);
-    for (const auto& [v, ends] : EndsOf(m).at) {
+    ComputeBothMethods(m, kChecked[0]);
+    for (const auto& [v, ends] : WalkedEnds(m).at) {
       const auto& first = forward[0].at.at(w.origin.at(v));
       const bool turned = w.turned.at(v);
-      same = same && Near(ends[0], first[turned ? 1 : 0]) && Near(ends[1], first[turned ? 0 : 1]);
+      same = same && SamePoint(ends[0], first[turned ? 1 : 0]) && SamePoint(ends[1], first[turned ? 0 : 1]);
     }
     if (same) return true;
   }
@@ -499,7 +500,7 @@ void ExpectSame(const Forces& got, const Forces& want, const std::string& what) 
   for (const auto& t : want.totals) scale = std::max(scale, std::hypot(t.force.x, t.force.y));
   for (const auto& t : want.totals) {
     auto it = std::find_if(got.totals.begin(), got.totals.end(),
-                           [&](const Forces::Total& g) { return g.body == t.body && Near(g.at, t.at); });
+                           [&](const Forces::Total& g) { return g.body == t.body && SamePoint(g.at, t.at); });
     if (it == got.totals.end()) {
       ADD_FAILURE() << what << ": body " << t.body << " has no point at (" << t.at.x << ", " << t.at.y << ")";
       continue;
@@ -534,17 +535,17 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
     std::vector<std::array<Forces, 2>> want;
     for (int k : kChecked) {
       ASSERT_TRUE(first.Solve(k)) << spec.name << " position " << k;
-      Compute(first, k);
-      ends.push_back(EndsOf(first));
-      want.push_back(
-          {ForcesOf(first, spec, asWritten, Method::Groups), ForcesOf(first, spec, asWritten, Method::Whole)});
+      ComputeBothMethods(first, k);
+      ends.push_back(WalkedEnds(first));
+      want.push_back({ForcesOf(first, spec, asWritten, ForceMethod::Groups),
+                      ForcesOf(first, spec, asWritten, ForceMethod::Whole)});
       ExpectSame(want.back()[1], want.back()[0], std::string(spec.name) + ", the two methods at " + std::to_string(k));
     }
     std::vector<int> counts;
     for (int c = 0; c < first.model->ContourCount; ++c)
       counts.push_back(first.model->Contours[first.model->ContourOrder[c]].VectorCount);
     int written = 0;
-    for (const Listing& l : AllListings(counts)) {
+    for (const ContourListing& l : AllListings(counts)) {
       enginetest::MemorySeriesScope again;
       Mechanism m(kCyclePositions, kTwoPi / kRate);
       spec.build(m);
@@ -556,10 +557,10 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
       ++written;
       for (std::size_t i = 0; i < std::size(kChecked); ++i) {
         ASSERT_TRUE(m.Solve(kChecked[i])) << what << " position " << kChecked[i];
-        Compute(m, kChecked[i]);
+        ComputeBothMethods(m, kChecked[i]);
         const std::string at = what + "position " + std::to_string(kChecked[i]);
-        ExpectSame(ForcesOf(m, spec, w, Method::Groups), want[i][0], at + ", group method");
-        ExpectSame(ForcesOf(m, spec, w, Method::Whole), want[i][1], at + ", second method");
+        ExpectSame(ForcesOf(m, spec, w, ForceMethod::Groups), want[i][0], at + ", group method");
+        ExpectSame(ForcesOf(m, spec, w, ForceMethod::Whole), want[i][1], at + ", second method");
       }
       if (HasFailure()) return;
     }

@@ -14,7 +14,6 @@
 #include "engine_test_support.h"
 #include "model/cp1251.h"
 #include "model/pi.h"
-#include "model/series_print.h"
 #include "model/units.h"
 
 using enginetest::kOmega;

@@ -162,6 +162,8 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
   plan.DrawRect[3] = 440;
   plan.ScaleMode = 0;
   plan.MouseMode = 0;
+  plan.ViewCentre[0] = 7.0;
+  plan.ViewCentre[1] = -3.0;
   m.model->CurrentPosition = 5;
 
   ASSERT_TRUE(Tracks(m, 1));
@@ -236,10 +238,10 @@ TEST_F(CycleTracks, FourBarCouplerPointAndVectorEndsFollowTheClosedForm) {
   EXPECT_NEAR(extent[3], hi[1], 1e-9);
   EXPECT_EQ(extent[4], 0.0);
   EXPECT_EQ(extent[5], 0.0);
-  // Fitted: the view centre is the middle of the extent.
+  // The view is the plans' to fit to the extent: the tracks leave it as it was.
   const double viewX = plan.ViewCentre[0], viewY = plan.ViewCentre[1];
-  EXPECT_NEAR(viewX, (lo[0] + hi[0]) / 2, 1e-9);
-  EXPECT_NEAR(viewY, (lo[1] + hi[1]) / 2, 1e-9);
+  EXPECT_EQ(viewX, 7.0);
+  EXPECT_EQ(viewY, -3.0);
 
   // How each vector moves: the crank turns about its fixed start, the coupler moves with
   // both ends, the rocker vector ends at the fixed O4, the ground never moves.

@@ -116,7 +116,7 @@ struct ReducedRig {
     t.v[1].Value[0] = q;
     t.v[1].Rate[0] = w;
     set.Sum1 = s1, set.Sum2 = s2, set.Sum3 = s3;
-    ASSERT_TRUE(ComputeReducedLoadCurves(set, {i, 0, true}, units, t.Sources(), step, pass, orientation));
+    ASSERT_TRUE(ComputeReducedLoadCurves(set, i, true, units, t.Sources().table, step, pass.reducedCount, orientation));
   }
 };
 
@@ -222,7 +222,8 @@ TEST(ReducedLoadCurves, OnlySelectedPositionsAreComputed) {
   rig.set.Sum1 = 5;
   rig.Curve().CurY = 7;
   auto at = [&](int i) {
-    return ComputeReducedLoadCurves(rig.set, {i, 0, true}, rig.units, rig.t.Sources(), rig.step, rig.pass, 1);
+    return ComputeReducedLoadCurves(rig.set, i, true, rig.units, rig.t.Sources().table, rig.step, rig.pass.reducedCount,
+                                    1);
   };
   EXPECT_FALSE(at(3));
   EXPECT_EQ(+rig.Curve().CurY, 7.0);
@@ -587,7 +588,8 @@ TEST(ReducedLoadCurves, TheReducedInertiaOfTheFourBarIsItsKineticSumOverTheCrank
     ASSERT_TRUE(SolvePosition(ctx, m, fb.doc->VectorTable()));
     ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                         fb.doc->VectorTable());
-    ASSERT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, ReducedInertiaStep{}, pass, 1));
+    ASSERT_TRUE(
+        ComputeReducedLoadCurves(set, k, true, m.Units, sources.table, ReducedInertiaStep{}, pass.reducedCount, 1));
     const double w1 = fb.doc->VectorTable()[1].Rate[1];
     const double want = fb.TwiceKinetic() / (w1 * w1) * InertiaUnitFactor(m.Units);
     EXPECT_NEAR(+set.Curves[0].CurY, want, 1e-9 * want) << k;
@@ -658,7 +660,7 @@ TEST(ReducedLoadCurves, TheInertiaDerivativeOfAPositionIsTheSameWhicheverPositio
                             fb.doc->VectorTable());
         const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, fb.doc->VectorTable(), set);
         EXPECT_TRUE(step.known) << c.name << ", position " << k;
-        EXPECT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, step, pass, 1));
+        EXPECT_TRUE(ComputeReducedLoadCurves(set, k, true, m.Units, sources.table, step, pass.reducedCount, 1));
         // Both curves plot the same derivative.
         EXPECT_EQ(+set.Curves[1].CurY, +set.Curves[0].CurY) << c.name << ", position " << k;
         dJ[static_cast<std::size_t>(k)] = set.Curves[0].CurY / InertiaUnitFactor(m.Units);
@@ -725,7 +727,7 @@ TEST(ReducedLoadCurves, APassWithTheInertiaDerivativeSolvesEachPositionOnce) {
                             fb.doc->VectorTable());
         const ReducedInertiaStep step = ReducedInertiaStepAt(ctx, m, fb.doc->VectorTable(), set);
         EXPECT_EQ(step.known, derivative) << k;
-        EXPECT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, step, state, 1));
+        EXPECT_TRUE(ComputeReducedLoadCurves(set, k, true, m.Units, sources.table, step, state.reducedCount, 1));
         p.J.push_back(set.Curves[0].CurY);
         if (derivative) p.dJ.push_back(set.Curves[1].CurY);
       };
@@ -798,7 +800,8 @@ TEST(ReducedLoadCurves, TheBalancingMomentOfTheCrankSliderIsWhatTheDriveApplies)
     ASSERT_TRUE(SolvePosition(ctx, m, doc->VectorTable()));
     ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, k, m.ContourCount, m.ContourOrder, m.Contours, m.Units,
                         doc->VectorTable());
-    ASSERT_TRUE(ComputeReducedLoadCurves(set, {k, 0, true}, m.Units, sources, ReducedInertiaStep{}, pass, 1));
+    ASSERT_TRUE(
+        ComputeReducedLoadCurves(set, k, true, m.Units, sources.table, ReducedInertiaStep{}, pass.reducedCount, 1));
     const double th = kTwoPi * k / (m.PositionCount - 1);
     const double rise = e - a * std::sin(th);
     const double vB = w * (-a * std::sin(th) + rise * a * std::cos(th) / std::sqrt(b * b - rise * rise));

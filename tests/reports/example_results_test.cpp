@@ -214,7 +214,7 @@ std::string ReadableReport(ModelDocument& doc, int language) {
 }
 
 // "" when the texts are equal; else the first line that differs in each, with its number.
-std::string FirstDifference(const std::string& got, const std::string& want) {
+std::string FirstDifferentLine(const std::string& got, const std::string& want) {
   const std::vector<std::string> a = report_test::Split(got, '\n'), b = report_test::Split(want, '\n');
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     const std::string x = i < a.size() ? a[i] : "(no line)", y = i < b.size() ? b[i] : "(no line)";
@@ -247,7 +247,7 @@ TEST(ExampleResults, EveryModelReportsWhatItsKeptTextSays) {
         }
         const std::string want = velt_test::ReadFileText(path);
         ASSERT_FALSE(want.empty()) << path << " is missing: VELT_REWRITE_RESULTS=1 writes it";
-        const std::string difference = FirstDifference(got, want);
+        const std::string difference = FirstDifferentLine(got, want);
         if (!difference.empty())
           ADD_FAILURE() << path.string() << " differs at " << difference
                         << "\nIf the change is meant, VELT_REWRITE_RESULTS=1 writes the files again.";

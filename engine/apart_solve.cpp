@@ -1,4 +1,4 @@
-#include "graphs/calc/apart_solve.h"
+#include "engine/apart_solve.h"
 
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"

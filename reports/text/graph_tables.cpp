@@ -1,4 +1,4 @@
-#include "graphs/calc/graph_tables.h"
+#include "reports/text/graph_tables.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "input/calc/spring_forces.h"
+#include "engine/spring_forces.h"
 
 #include <utility>
 #include <vector>

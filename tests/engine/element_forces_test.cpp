@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/element_forces.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
-#include "input/calc/element_tables.h"
-#include "input/calc/spring_forces.h"
+#include "engine/spring_forces.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/series.h"

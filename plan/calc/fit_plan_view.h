@@ -1,18 +1,10 @@
 #pragma once
-// Plan-view geometry that needs no window: widening a bounding box, laying a polar step
-// off a point, the view rotation of a spatial plan and its inverse, the scale of a zoom
-// frame, fitting the plan view of a model to its extent over the cycle, and fitting it to
-// what a drawing at that view covered. The track computation and the plan windows share
-// these routines.
+// Plan-view geometry that needs no window: the view rotation of a spatial plan and its
+// inverse, the scale of a zoom frame, fitting the plan view of a model to the extent its
+// tracks measured over the cycle, and fitting it to what a drawing at that view covered. The
+// tracks measure the extent (engine/plan_extent.h); the plans fit their view to it.
+#include "engine/plan_extent.h"
 #include "model/settings_blocks.h"
-
-// minimum = value when it is below the minimum; maximum = value when it is above it.
-void UpdateMinMax(double value, double& minimum, double& maximum);
-
-// x = x0 + L cos(angle), y = y0 + L sin(angle). With keep 0 the x pair and the y pair are
-// widened with x and y; any other value leaves them.
-void AddPolar(int keep, double& x, double& y, double x0, double y0, double length, double angle, double& xMin,
-              double& xMax, double& yMin, double& yMax);
 
 // View rotation for the view angles alpha and beta: row 0 the screen x direction, row 1 the
 // screen y direction (up), row 2 the depth. alpha 0, beta pi/2 give the identity.

@@ -14,8 +14,8 @@
 #include "model/cp1251.h"
 #include "model/loads.h"
 #include "model/series.h"
-#include "model/series_print.h"
 #include "model/units.h"
+#include "reports/text/series_print.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -7,12 +7,12 @@
 #include <memory>
 #include <utility>
 
-#include "engine/fit_plan_view.h"
 #include "model/pi.h"
+#include "plan/calc/fit_plan_view.h"
 
 namespace {
 
-std::unique_ptr<PLAN_POL> Plan(double x0, double x1, double y0, double y1, double z0 = 0, double z1 = 0) {
+std::unique_ptr<PLAN_POL> PlanWithExtent(double x0, double x1, double y0, double y1, double z0 = 0, double z1 = 0) {
   auto p = std::make_unique<PLAN_POL>();
   p->DrawRect[0] = 0;
   p->DrawRect[1] = 630;
@@ -34,7 +34,7 @@ double OriginY(const PLAN_POL& p) { return p.ViewOrigin[1]; }
 double Centre(const PLAN_POL& p, int i) { return p.ViewCentre[i]; }
 
 TEST(FitPlanView, PlanarExtentFitsTheDrawingRectangle) {
-  auto p = Plan(0, 0.2, 0, 0.1);
+  auto p = PlanWithExtent(0, 0.2, 0, 0.1);
   FitPlanView(*p, 0);
   EXPECT_NEAR(ScaleOf(*p), 3000.0, 1e-9);  // min(600 / 0.2, 400 / 0.1)
   EXPECT_NEAR(+p->ScaleY, 4000.0, 1e-9);
@@ -51,7 +51,7 @@ TEST(FitPlanView, PlanarExtentFitsTheDrawingRectangle) {
 }
 
 TEST(FitPlanView, SinglePointExtentCountsAsOneMetre) {
-  auto p = Plan(0.3, 0.3, -0.2, -0.2);
+  auto p = PlanWithExtent(0.3, 0.3, -0.2, -0.2);
   FitPlanView(*p, 0);
   EXPECT_NEAR(ScaleOf(*p), 400.0, 1e-12);  // min(600, 400) px per metre
   EXPECT_NEAR(OriginX(*p), 305.0 - 0.3 * 400.0, 1e-9);
@@ -59,7 +59,7 @@ TEST(FitPlanView, SinglePointExtentCountsAsOneMetre) {
 }
 
 TEST(FitPlanView, FixedScaleOnlyMovesTheViewCentre) {
-  auto p = Plan(0, 0.2, 0, 0.1);
+  auto p = PlanWithExtent(0, 0.2, 0, 0.1);
   p->ScaleMode = 1;
   p->Scale = 123.0;
   FitPlanView(*p, 0);
@@ -69,12 +69,12 @@ TEST(FitPlanView, FixedScaleOnlyMovesTheViewCentre) {
 }
 
 TEST(FitPlanView, SpatialModelFitsItsDiagonalInBothDirections) {
-  auto p = Plan(0, 0.3, 0, 0.4, 0, 0);
+  auto p = PlanWithExtent(0, 0.3, 0, 0.4, 0, 0);
   FitPlanView(*p, 1);
   EXPECT_NEAR(ScaleOf(*p), 400.0 / 0.5, 1e-9);
   EXPECT_NEAR(Centre(*p, 2), 0.0, 1e-15);
   // With the default angles the spatial projection agrees with the planar one.
-  auto q = Plan(0, 0.3, 0, 0.4);
+  auto q = PlanWithExtent(0, 0.3, 0, 0.4);
   q->Scale = ScaleOf(*p);
   q->ScaleMode = 1;
   FitPlanView(*q, 0);
@@ -83,9 +83,9 @@ TEST(FitPlanView, SpatialModelFitsItsDiagonalInBothDirections) {
 }
 
 TEST(FitPlanView, ZoomFrameOfZeroWidthLeavesTheFittedView) {
-  auto p = Plan(0, 0.2, 0, 0.1);
+  auto p = PlanWithExtent(0, 0.2, 0, 0.1);
   FitPlanView(*p, 0);
-  auto z = Plan(0, 0.2, 0, 0.1);
+  auto z = PlanWithExtent(0, 0.2, 0, 0.1);
   z->MouseMode = 1;
   z->ZoomFrame[0] = z->ZoomFrame[2] = 100;
   z->ZoomFrame[1] = 50;
@@ -98,13 +98,13 @@ TEST(FitPlanView, ZoomFrameOfZeroWidthLeavesTheFittedView) {
 
 TEST(FitPlanView, ZoomFrameScalesByItsFactorAndMovesItsCentreToTheFitCentre) {
   for (int spatial : {0, 1}) {
-    auto p = Plan(0, 0.2, 0, 0.1);
+    auto p = PlanWithExtent(0, 0.2, 0, 0.1);
     p->MouseMode = 1;
     p->ZoomFrame[0] = 100;
     p->ZoomFrame[1] = 100;
     p->ZoomFrame[2] = 200;
     p->ZoomFrame[3] = 150;
-    auto fitted = Plan(0, 0.2, 0, 0.1);
+    auto fitted = PlanWithExtent(0, 0.2, 0, 0.1);
     FitPlanView(*fitted, spatial);
     FitPlanView(*p, spatial);
     const double s0 = ScaleOf(*fitted);
@@ -119,9 +119,9 @@ TEST(FitPlanView, ZoomFrameScalesByItsFactorAndMovesItsCentreToTheFitCentre) {
 }
 
 TEST(FitPlanView, ZoomFrameWiderThanTheDrawingNeverZeroesTheScale) {
-  auto fitted = Plan(0, 0.2, 0, 0.1);
+  auto fitted = PlanWithExtent(0, 0.2, 0, 0.1);
   FitPlanView(*fitted, 0);
-  auto p = Plan(0, 0.2, 0, 0.1);
+  auto p = PlanWithExtent(0, 0.2, 0, 0.1);
   p->MouseMode = 1;
   p->ZoomFrame[0] = 0;
   p->ZoomFrame[1] = 0;
@@ -201,14 +201,14 @@ std::pair<double, double> ScreenOf(const PLAN_POL& p, double x, double y, double
 }
 
 TEST(FitViewToDrawing, ADrawingWithinTheRoomOrAViewTheUserChoseStaysAsItIs) {
-  auto p = Plan(0, 0.2, 0, 0.1);
+  auto p = PlanWithExtent(0, 0.2, 0, 0.1);
   FitPlanView(*p, 0);
   const double scale = ScaleOf(*p), ox = OriginX(*p), oy = OriginY(*p);
   const int within[4] = {2, 628, 2, 438};
   EXPECT_FALSE(FitViewToDrawing(*p, 0, within));
   const int past[4] = {5, 670, 20, 420};
   for (const int mode : {1, 2}) {
-    auto q = Plan(0, 0.2, 0, 0.1);
+    auto q = PlanWithExtent(0, 0.2, 0, 0.1);
     FitPlanView(*q, 0);
     (mode == 1 ? q->ScaleMode : q->MouseMode) = 1;
     EXPECT_FALSE(FitViewToDrawing(*q, 0, past)) << mode;
@@ -233,7 +233,7 @@ TEST(FitViewToDrawing, ADrawingPastTheRoomIsScaledAndMovedIntoIt) {
                         {{-30, 400, 20, 420}, 1.0}};        // only moved
   for (const int spatial : {0, 1}) {
     for (const Case& c : cases) {
-      auto p = Plan(0, 0.2, 0, 0.1, 0, 0.05);
+      auto p = PlanWithExtent(0, 0.2, 0, 0.1, 0, 0.05);
       p->ViewAlpha = spatial ? 0.4 : 0;
       p->ViewBeta = spatial ? 1.2 : kHalfPi;
       FitPlanView(*p, spatial);

@@ -1,23 +1,8 @@
-#include "engine/fit_plan_view.h"
+#include "plan/calc/fit_plan_view.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-void UpdateMinMax(double value, double& minimum, double& maximum) {
-  if (minimum > value) minimum = value;
-  if (value > maximum) maximum = value;
-}
-
-void AddPolar(int keep, double& x, double& y, double x0, double y0, double length, double angle, double& xMin,
-              double& xMax, double& yMin, double& yMax) {
-  x = x0 + length * std::cos(angle);
-  y = y0 + length * std::sin(angle);
-  if (keep == 0) {
-    UpdateMinMax(x, xMin, xMax);
-    UpdateMinMax(y, yMin, yMax);
-  }
-}
 
 void ViewRotationMatrix(double alpha, double beta, double R[3][3]) {
   const double sa = std::sin(alpha), ca = std::cos(alpha);

@@ -1,4 +1,4 @@
-#include "model/series_print.h"
+#include "reports/text/series_print.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,14 +132,6 @@ void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, 
   std::string& end = lines[rows + 3];
   end = " ";
   for (int c = 0; c < groups; ++c) end += Dashes(20) + flagRule;
-}
-
-bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor) {
-  if (!ArgRecRead(store, series, i)) return false;
-  series.Curve.CurX = i;
-  series.Curve.CurY = series.Curve.CurY * factor;
-  SeriesWidenCurveRange(series.Curve, i);
-  return true;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Value tables of per-position series for the text report file and the on-screen report,
-// the chart point of a series, and the description of a moment in both reports.
+// Value tables of per-position series for the text report file and the on-screen report, and
+// the description of a moment in both reports.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -35,11 +35,6 @@ bool ArgRecPrint(std::FILE* out, SeriesStore& store, Arg& series, bool flagColum
 // index 0.
 void ArgRecFormatLines(SeriesStore& store, Arg& series, bool flagColumn, int n, std::string_view unitText,
                        double factor, std::vector<std::string>& lines, int language = 0);
-
-// Reads record i into the curve (ArgRecRead), sets the current x to i, multiplies the
-// current y by factor and widens the curve's ranges with the point. False when the record
-// could not be read: the point is then left as it was (not scaled a second time).
-bool ArgRecReadScaled(SeriesStore& store, Arg& series, int i, double factor);
 
 // Appends the moment's description to the report file `out`: its application vector, its
 // plane and the table of its values in the moment unit of `units` (ArgRecPrint, with the

@@ -1,4 +1,4 @@
-#include "graphs/calc/reduced_inertia_step.h"
+#include "engine/reduced_inertia_step.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/apart_solve.h"
 #include "engine/dynamics.h"
+#include "engine/reduced_loads.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
-#include "graphs/calc/apart_solve.h"
-#include "graphs/calc/graph_kinds.h"
 #include "model/clamp_count.h"
 #include "model/model_document.h"
 #include "model/param_codes.h"

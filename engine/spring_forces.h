@@ -1,7 +1,7 @@
 #pragma once
 // The forces window's spring over the cycle, without the window: the spring's force at every
 // position solved, written into the series of the force it acts as.
-#include "input/calc/key_positions.h"
+#include "model/key_series.h"
 #include "model/loads.h"
 #include "model/model_record.h"
 
