@@ -54,6 +54,19 @@ bool BackgroundJob::Start(std::function<void(std::stop_token)> work, std::functi
   return true;
 }
 
+void BackgroundJob::Report(std::function<void()> report) {
+  // The run's own token: Start replaces it only once the thread of the run before has ended.
+  std::shared_ptr<std::atomic<bool>> alive = alive_;
+  HandOver(alive.get());
+  QMetaObject::invokeMethod(
+      this,
+      [alive, report = std::move(report)] {
+        TakeOver(alive.get());
+        if (alive->load()) report();
+      },
+      Qt::QueuedConnection);
+}
+
 void BackgroundJob::Stop() {
   if (alive_) alive_->store(false);
   if (thread_.joinable()) {

@@ -23,6 +23,10 @@ class BackgroundJob : public QObject {
   bool Running() const { return running_; }
   // Asks the running work to stop and waits for it; its done handler does not run.
   void Stop();
+  // Called by the running work, on its thread, to show its progress: runs `report` on the GUI
+  // thread, unless by then the run has been stopped (or the job is gone). A report sent before
+  // the work returned runs before its done handler.
+  void Report(std::function<void()> report);
 
  private:
   std::jthread thread_;

@@ -242,6 +242,28 @@ void OpenAnalysisData(ModelDocument& doc, AnalysisData& data) {
   }
 }
 
+std::unique_ptr<AnalysisData> CopyAnalysisData(const AnalysisData& data) {
+  auto copy = std::make_unique<AnalysisData>();
+  for (int i = 0; i < kAnalysisParamMax; ++i) {
+    copy->Record(i) = data.Record(i);
+    copy->Saved(i) = data.Saved(i);
+  }
+  copy->SetParamCount(data.ParamCount());
+  copy->SetCurrent(data.CurrentIndex());
+  const SeriesStore& from = data.Store();
+  SeriesStore& store = copy->Store();
+  store.SetFolder(from.Folder());
+  if (from.MemoryFolder().empty()) return copy;  // a model without a folder yet: no series
+  store.HoldInMemory(from.MemoryFolder());
+  const Arg& series = data.Record(data.CurrentIndex()).Series;
+  const std::string file = store.PathOf(SeriesPathOf(series)).string();
+  std::string bytes;
+  if (from.FileBytes(file, bytes) && store.PutMemoryFile(file, std::move(bytes)) &&
+      ArgRecState(from, series) != SeriesState::Closed)
+    (void)ArgRecOpen(store, copy->Current().Series, SeriesReadWrite);
+  return copy;
+}
+
 bool CloseAnalysisData(AnalysisData& data) {
   bool ok = true;
   for (int i = 0; i < kAnalysisParamMax; ++i)

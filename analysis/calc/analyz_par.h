@@ -119,6 +119,7 @@ class AnalysisData {
   void SetParamCount(int n);
   // The value Save_Par kept for record i, which ReChange_Par puts back.
   AnalysisSavedEntry& Saved(int i) { return saved_[static_cast<std::size_t>(i)]; }
+  const AnalysisSavedEntry& Saved(int i) const { return saved_[static_cast<std::size_t>(i)]; }
   // The store of the records' series (see above; OpenAnalysisData fills it).
   SeriesStore& Store() { return store_; }
   const SeriesStore& Store() const { return store_; }
@@ -140,6 +141,14 @@ class AnalysisData {
 // A record read back has its file handle, name and graph fields made safe to use. A model
 // without a folder yet gets the fresh records and no series.
 void OpenAnalysisData(ModelDocument& doc, AnalysisData& data);
+// The analysis data of a run of its own, made from `data` on the thread that uses `data` before
+// the run starts: every record, the count, the current record and the values kept as they
+// stand, and the current record's series (its variants, as the window holds them) in a store of
+// the copy's own that holds the model folder in memory. A result drawing reads and writes no
+// other part of the data, so the run and the window share nothing and nothing the run does
+// reaches the window's data or the folder. The other records' series, which no run reads, are
+// not copied.
+std::unique_ptr<AnalysisData> CopyAnalysisData(const AnalysisData& data);
 // Closes the series files of every record; false when a close failed.
 bool CloseAnalysisData(AnalysisData& data);
 // Saves the first ParamCount() records as a whole: "<model>.a_p" with their kinds, vectors,

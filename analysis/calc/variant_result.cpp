@@ -254,7 +254,7 @@ namespace {
 
 // The equal-areas line of every curve chosen, at the end of a variant's cycle: the level at
 // which the curve's areas above and below it along its coordinate are equal, and its sums.
-void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisDrawState& state, int orientation,
+void DrawEqualAreas(const Pr_n_i& set, const VariantRun& run, const AnalysisResultState& state, int orientation,
                     Canvas& canvas) {
   canvas.SetPenStyle(PenStyle::Solid);
   canvas.SetPenWidth(2);
@@ -381,7 +381,7 @@ GraphPosition DrawnIndex(const DynamicDrawing& d, int s) {
 // The equal areas of every curve along its own coordinate, with the point just plotted at
 // index x (intermediate step s); at the last index of the cycle their lines, when shown.
 void AddEqualAreas(const DynamicDrawing& d, VariantRun& variant, int x, int s) {
-  const AnalysisDrawState& state = d.run.state;
+  const AnalysisResultState& state = d.run.state;
   const Vector* table = d.run.doc.VectorTable();
   const int at = d.m.CurrentPosition;
   const bool resetExtremes = (d.Stepping() && s == 0) || ((!d.intermediate || !d.overMain) && at == 0);
@@ -422,7 +422,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
   ModelDocument& doc = run.doc;
   SolveContext& ctx = run.ctx;
   AnalysisData& data = run.data;
-  AnalysisDrawState& state = run.state;
+  AnalysisResultState& state = run.state;
   const int mode = run.mode;
   MODEL& m = doc.Model;
   Analyz_Par& rec = data.Current();

@@ -33,10 +33,10 @@ struct VariantRun {
   std::array<EqualAreas, kGraphSetCurveMax> Areas{};
 };
 
-// What the analysis keeps between drawings (one per analysis window, which owns it).
-struct AnalysisDrawState {
-  int ResultView = 0;  // 0 the values chart, 1 the result
-  int PanelsHidden = 0;
+// What a result drawing reads of the window's choices and leaves for the drawings after it. A
+// run on a thread of its own draws with a copy of it made when the run starts, and the window
+// takes the copy back when the run has ended: the two never share one.
+struct AnalysisResultState {
   int DrawnPos = -1;       // position the result was last rebuilt at; -1 forces a rebuild
   double ValueFactor = 1;  // display factor of the current record's kind
   // The equal-areas lines of the dynamic result: shown at all, and for which curve (0 every
@@ -54,6 +54,13 @@ struct AnalysisDrawState {
   // The boxes of the axis numbers of the result's frame, which the labels of the variants and
   // of the equal-areas lines keep clear of.
   std::vector<CanvasRect> AxisLabels;
+};
+
+// What the analysis keeps between drawings (one per analysis window, which owns it): the result
+// drawings' state, the view shown and the pictures of the values chart.
+struct AnalysisDrawState : AnalysisResultState {
+  int ResultView = 0;  // 0 the values chart, 1 the result
+  int PanelsHidden = 0;
   // The values chart's frame and the stretches of its curve, kept between the playback
   // positions, which change only the point marked.
   DrawingCache ValuesFrame;
@@ -70,16 +77,17 @@ struct AnalysisRunHooks {
 
 // What a drawing of the result works on: a document of the drawing's own, a copy of the
 // model's (CopyModelDocument, model/folder_copy.h) made where the model's document is used, and
-// the run's context over it; the analysis data and the drawing state; the mode (0 the whole
+// the run's context over it; the analysis data and the result state; the mode (0 the whole
 // cycle, 1 the model's current position only, as a playback solved it) and the window's hooks
 // (none: nothing stops it). The passes write the variants into the copy and its series, and
 // read the record's series through the data's store: the model's document and files are never
-// touched, so the drawing may run on a thread of its own while the windows go on with the model.
+// touched. A drawing on a thread of its own is given copies of the data (CopyAnalysisData) and
+// of the state as well, so the windows go on with the model and the window with its own.
 struct AnalysisDrawing {
   ModelDocument& doc;
   SolveContext& ctx;
   AnalysisData& data;
-  AnalysisDrawState& state;
+  AnalysisResultState& state;
   int mode = 0;
   const AnalysisRunHooks* hooks = nullptr;
 };
@@ -104,7 +112,7 @@ void DrawValuesChart(ModelDocument& doc, AnalysisData& data, AnalysisDrawState& 
 bool DrawKinematicResult(const AnalysisDrawing& run, const CanvasRect& cleared, const CanvasRect& plot, Canvas& canvas);
 
 // The dynamic result of the current record in `plot`: the analysis's own reduced-loads set
-// (AnalysisDrawState::ReducedLoads, in the model of the drawing's document) takes the record's
+// (AnalysisResultState::ReducedLoads, in the model of the drawing's document) takes the record's
 // curves (their vectors, Y quantities and shown flags, against the position); its ranges cover
 // every variant's cycle; then every variant's reduced loads are plotted over one frame with, at
 // the last position, the equal-areas line of each curve chosen by the state. Modes and the

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QMetaObject>
-#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -905,36 +903,38 @@ void TAnalyz_ParF::StartResultRun(int mode) {
   Panel4->setEnabled(false);
   Button4->setEnabled(false);
   setFocus();  // Esc reaches the window
-  // The run computes on a copy of the model made here, on the GUI thread: the windows go on
-  // with the model (a graph window opened meanwhile solves it) while the run solves the copy.
+  // The run computes on copies made here, on the GUI thread, of the model (the windows go on
+  // with it: a graph window opened meanwhile solves it), of the analysis data and of the result
+  // state, and draws into a picture of its own: it writes nothing the window reads, and reads
+  // nothing the window writes. The window takes back the picture, the result state and the
+  // record's graph set as the run laid it out (a playback position goes on on its scales) when
+  // the run has ended; a run stopped hands back nothing.
   std::shared_ptr<ModelDocument> doc = CopyModelDocument(*doc_);
-  AnalysisData* data = &data_;
-  QPointer<TAnalyz_ParF> self(this);
+  std::shared_ptr<AnalysisData> data = CopyAnalysisData(data_);
+  auto result = std::make_shared<AnalysisResultState>(static_cast<const AnalysisResultState&>(drawState_));
+  const int record = data_.CurrentIndex();
   // The run speaks the language of its start; the program state stays on the GUI thread.
   const int language = state_.LangEnglish;
-  auto work = [doc, data, picture, finished, mode, area, self, this, language](std::stop_token token) {
+  auto work = [doc, data, result, picture, finished, mode, area, this, language](std::stop_token token) {
     SolveContext ctx(*doc);
     ctx.Host = nullptr;  // the solver's status texts are not for this thread
     AnalysisRunHooks hooks;
     hooks.Stop = [&token, this] { return token.stop_requested() || stopAsked_.load(); };
-    hooks.Progress = [self, language](int pass, int variant, int variants) {
+    // A run stopped shows no more progress: the status says it stopped.
+    hooks.Progress = [this, language](int pass, int variant, int variants) {
       const std::string text = LangText(language, ProgramMessage::AnalysisVariantProgress,
                                         {std::to_string(variant), std::to_string(variants), pass == 0 ? "1/2" : "2/2"});
-      QMetaObject::invokeMethod(
-          qApp,
-          [self, text] {
-            if (self) self->SetStatus(text);
-          },
-          Qt::QueuedConnection);
+      job_->Report([this, text] { SetStatus(text); });
     };
-    const AnalysisDrawing run{
-        .doc = *doc, .ctx = ctx, .data = *data, .state = drawState_, .mode = mode, .hooks = &hooks};
+    const AnalysisDrawing run{.doc = *doc, .ctx = ctx, .data = *data, .state = *result, .mode = mode, .hooks = &hooks};
     *finished = DrawAnalysisResultView(run, area, *picture);
     picture->Image();  // ends the picture's painter on this thread
   };
-  auto done = [this, picture, finished] {
+  auto done = [this, data, result, record, picture, finished] {
     PlotBox->Picture() = *picture;
     PlotBox->Repaint();
+    static_cast<AnalysisResultState&>(drawState_) = std::move(*result);
+    data_.Record(record).Graph = data->Record(record).Graph;
     RunEnded(*finished);
   };
   if (!job_->Start(work, done)) RunEnded(false);

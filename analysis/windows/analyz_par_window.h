@@ -4,8 +4,10 @@
 // middle the current record's graph set (which curves), on the right the plot: the values
 // chart of the record (input view) or the results of all its variants over one another
 // (result view). The result view solves the whole cycle for every variant, so it is computed
-// on a thread of its own while the window shows which variant it is at; Esc or the stop
-// button ends it within one position and the model is as it was.
+// on a thread of its own, on copies of the model, of the window's data and of its result state
+// made when it starts, while the window shows which variant it is at; the window takes the
+// results back when it has ended. Esc or the stop button ends it within one position and the
+// model is as it was.
 #include <atomic>
 #include <initializer_list>
 #include <memory>

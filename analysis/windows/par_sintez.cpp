@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QMetaObject>
-#include <QPointer>
 #include <QThread>
 
 #include <algorithm>
@@ -742,34 +741,22 @@ void TPar_Sintez::Save_argClick() {
   std::shared_ptr<ModelDocument> doc = CopyModelDocument(*doc_);
   auto runTask = std::make_shared<SynthesisTask>(task);
   auto runState = std::make_shared<SynthesisRunState>(context_.Run);
-  QPointer<TPar_Sintez> self(this);
   auto outcome = std::make_shared<SynthesisOutcome>();
   // The run speaks the language of its start; the program state stays on the GUI thread.
   const int language = state_.LangEnglish;
-  auto work = [this, doc, runTask, runState, self, outcome, language](std::stop_token token) {
+  auto work = [this, doc, runTask, runState, outcome, language](std::stop_token token) {
     SolveContext ctx(*doc);
     ctx.Host = nullptr;  // the solver's status texts are not for this thread
     SynthesisHooks hooks;
     hooks.Language = language;
     hooks.StopRequested = [&token, this] { return token.stop_requested() || stopAsked_.load(); };
-    hooks.Progress = [self, language](int64_t done, int64_t total) {
+    // A run stopped shows no more progress: the status and the window say it stopped.
+    hooks.Progress = [this, language](int64_t done, int64_t total) {
       const std::string text = LangText(language, ProgramMessage::SynCombinationProgress,
                                         {std::to_string(done + 1 > total ? total : done + 1), std::to_string(total)});
-      QMetaObject::invokeMethod(
-          qApp,
-          [self, text] {
-            if (self) self->Status(2, text);
-          },
-          Qt::QueuedConnection);
+      job_->Report([this, text] { Status(2, text); });
     };
-    hooks.Draw = [self](int, const std::string& text) {
-      QMetaObject::invokeMethod(
-          qApp,
-          [self, text] {
-            if (self) self->Label34->SetCaption(text);
-          },
-          Qt::QueuedConnection);
-    };
+    hooks.Draw = [this](int, const std::string& text) { job_->Report([this, text] { Label34->SetCaption(text); }); };
     // The question whether to keep the values is asked on the GUI thread; the run waits for
     // the answer but still hears a stop (then the values go back).
     hooks.AskKeep = [&token, this, language] {

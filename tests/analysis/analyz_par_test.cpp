@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
+#include <string>
 
 #include "analysis/calc/analyz_par.h"
 #include "model/cp1251.h"
@@ -111,6 +113,52 @@ TEST(AnalysisParamFiles, DamagedRecordsAreMadeSafeWhenRead) {
   EXPECT_EQ(data.Record(0).Series.FileHandle, 0);
   EXPECT_STREQ(data.Record(0).Series.FileName, "0.ap");
   EXPECT_EQ(data.Record(1).Graph.CurveCount, 1);  // the torn record keeps its constructed values
+  CloseAnalysisData(data);
+}
+
+// A run's copy holds the records and the current record's variants as they stood, and the two
+// share nothing: what either writes into its series after the copy the other never reads, and
+// the folder keeps its files.
+TEST(AnalysisParamFiles, ARunsCopyHoldsTheCurrentVariantsAndSharesNothing) {
+  FourBar fb;
+  AnalysisData data;
+  OpenAnalysisData(*fb.doc, data);
+  data.SetParamCount(3);
+  data.SetCurrent(1);
+  data.Current().Kind = AnalysisValueR;
+  data.Current().VarVector = 3;
+  data.Saved(1).Value = 0.25;
+  const int n = fb.Model().PositionCount;
+  Arg& series = data.Current().Series;
+  ASSERT_TRUE(ArgRecOpen(data.Store(), series, SeriesReopen));
+  auto put = [n](SeriesStore& store, Arg& s, int i, double v) {
+    s.Curve.CurDefined = 1;
+    s.Curve.CurY = v;
+    return ArgRecWrite(store, s, SeriesOpPut, i, n);
+  };
+  ASSERT_TRUE(put(data.Store(), series, 5, 0.31));
+  const std::string file = (Folder(fb) / AnalysisSeriesName(1)).string();
+  const std::string onDisk = velt_test::ReadFileText(file);
+
+  const std::unique_ptr<AnalysisData> copy = CopyAnalysisData(data);
+  EXPECT_EQ(copy->ParamCount(), 3);
+  EXPECT_EQ(copy->CurrentIndex(), 1);
+  EXPECT_EQ(copy->Current().Kind, AnalysisValueR);
+  EXPECT_EQ(copy->Current().VarVector, 3);
+  EXPECT_EQ(copy->Saved(1).Value, 0.25);
+  Arg& copied = copy->Current().Series;
+  ASSERT_TRUE(ArgRecRead(copy->Store(), copied, 5));
+  EXPECT_EQ(copied.Curve.CurDefined, 1);
+  EXPECT_EQ(double(copied.Curve.CurY), 0.31);
+
+  ASSERT_TRUE(put(data.Store(), series, 5, 0.4));
+  ASSERT_TRUE(put(copy->Store(), copied, 6, 0.5));
+  ASSERT_TRUE(ArgRecRead(copy->Store(), copied, 5));
+  EXPECT_EQ(double(copied.Curve.CurY), 0.31);
+  ASSERT_TRUE(ArgRecRead(data.Store(), series, 6));
+  EXPECT_NE(double(series.Curve.CurY), 0.5);
+  EXPECT_EQ(velt_test::ReadFileText(file), onDisk);
+  CloseAnalysisData(*copy);
   CloseAnalysisData(data);
 }
 

@@ -178,6 +178,19 @@ class AnalysisWindowTest : public ::testing::Test {
     return s;
   }
 
+  // Every position of the cycle a variant of the current record, the coupler's length times
+  // `scale` and a little more at each position; shown in the table.
+  void PutVariantAtEveryPosition(TAnalyz_ParF* w, double scale) {
+    const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+    Arg& s = w->Data().Current().Series;
+    for (int k = 0; k < kFourBarPositions; ++k) {
+      s.Curve.CurDefined = 1;
+      s.Curve.CurY = (1 + 0.001 * k) * scale * length;
+      ASSERT_TRUE(ArgRecWrite(w->Data().Store(), s, SeriesOpPut, k, kFourBarPositions));
+    }
+    w->ArgToGrid();
+  }
+
   int KeyRecords(TAnalyz_ParF* w) {
     int keys = 0;
     Arg& s = w->Data().Current().Series;
@@ -218,31 +231,93 @@ TEST_F(AnalysisWindowTest, TypedVariantsRunOffTheThreadAndLeaveTheModelAsItWas) 
   EXPECT_TRUE(w->Panel1->isEnabled());
 }
 
-TEST_F(AnalysisWindowTest, EscStopsTheRunAndTheModelIsAsItWas) {
+// Esc stops a run and the window stays with the run stopped; the close box stops it with the
+// window. Either way the model is as it was, and a status the run had queued finds no window.
+TEST_F(AnalysisWindowTest, EscOrTheCloseBoxStopsTheRunAndTheModelIsAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(TAnalyz_ParF*)> stop;
+    bool closes;
+  } cases[] = {
+      {"Esc", [](TAnalyz_ParF* w) { QTest::keyClick(w, Qt::Key_Escape); }, false},
+      {"the close box", [](TAnalyz_ParF* w) { w->Close(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TAnalyz_ParF* w = Open();
+    EnterCouplerVariants(w);
+    // Every position a variant: long enough that the stop comes while it runs.
+    ASSERT_NO_FATAL_FAILURE(PutVariantAtEveryPosition(w, 1));
+    const double length = fb.doc->VectorTable()[kCoupler].Value[0];
+    fb.Model().CurrentPosition = 3;
+    Click(w->Button2);
+    ASSERT_TRUE(w->Running());
+    EXPECT_FALSE(w->Panel1->isEnabled());
+    c.stop(w);
+    if (!c.closes) {
+      EXPECT_FALSE(w->Running());
+    }
+    QThread::msleep(20);
+    ProcessPendingEvents();
+    EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
+    EXPECT_EQ(fb.Model().CurrentPosition, 3);
+    if (c.closes) {
+      EXPECT_EQ(frame->ChildCount(), 0);
+      EXPECT_EQ(state.AnalyzParFOpen, 0);
+      continue;
+    }
+    EXPECT_EQ(w->LastStatus(), LangText(0, ProgramMessage::AnalysisRunStopped));
+    EXPECT_TRUE(w->Panel1->isEnabled());
+    // The next drawing starts again from the ranges pass.
+    EXPECT_EQ(w->State().DrawnPos, -1);
+    w->Close();
+    ProcessPendingEvents();
+  }
+}
+
+// A run draws the record and the settings as they stood when it started. Here the window takes
+// other values while the run goes on, as a window whose panels stayed in use would: another
+// vector typed into the record, other variants in its series and another equal-areas choice.
+// The run's variants, points and picture are those of an undisturbed run of the same start, and
+// what the window took stays its own for the next drawing.
+TEST_F(AnalysisWindowTest, ARunDrawsWhatTheWindowHeldAtItsStartWhateverItTakesMeanwhile) {
   TAnalyz_ParF* w = Open();
   EnterCouplerVariants(w);
-  // Every position a variant: long enough that Esc comes while it runs.
-  const double shown = fb.doc->VectorTable()[kCoupler].Value[0] * w->State().ValueFactor;
-  Arg& s = w->Data().Current().Series;
-  for (int k = 0; k < kFourBarPositions; ++k) {
-    s.Curve.CurDefined = 1;
-    s.Curve.CurY = (1 + 0.001 * k) * shown / w->State().ValueFactor;
-    ASSERT_TRUE(ArgRecWrite(w->Data().Store(), s, SeriesOpPut, k, kFourBarPositions));
-  }
-  w->ArgToGrid();
+  ASSERT_NO_FATAL_FAILURE(PutVariantAtEveryPosition(w, 1));
   const double length = fb.doc->VectorTable()[kCoupler].Value[0];
-  fb.Model().CurrentPosition = 3;
+  Click(w->Button2);  // the result view, undisturbed
+  w->WaitRun();
+  const std::vector<VariantPoints> undisturbed = w->State().Drawn;
+  const QImage picture = w->Plot()->Picture().Image().copy();
+  ASSERT_EQ(undisturbed.size(), static_cast<std::size_t>(kFourBarPositions));
+  Click(w->Button2);  // back to the input view
+
   Click(w->Button2);
   ASSERT_TRUE(w->Running());
-  EXPECT_FALSE(w->Panel1->isEnabled());
-  QTest::keyClick(w, Qt::Key_Escape);
-  EXPECT_FALSE(w->Running());
-  EXPECT_EQ(w->LastStatus(), LangText(0, ProgramMessage::AnalysisRunStopped));
+  ASSERT_NO_FATAL_FAILURE(PutVariantAtEveryPosition(w, 1.1));
+  w->State().EqualAreasCurve = 3;
+  w->Panel1->setEnabled(true);
+  TypeAndLeave(w->N_v_vf, std::to_string(kCrank));
+  ASSERT_EQ(w->Data().Current().VarVector, kCrank);
+  ASSERT_TRUE(w->Running()) << "the run ended before the window took the other values";
+  w->WaitRun();
+
+  const std::vector<VariantPoints>& drawn = w->State().Drawn;
+  ASSERT_EQ(drawn.size(), undisturbed.size());
+  for (std::size_t v = 0; v < drawn.size(); ++v) {
+    EXPECT_EQ(drawn[v].Value, undisturbed[v].Value) << v;
+    EXPECT_EQ(drawn[v].X, undisturbed[v].X) << v;
+    EXPECT_EQ(drawn[v].Y, undisturbed[v].Y) << v;
+  }
+  EXPECT_TRUE(w->Plot()->Picture().Image() == picture);
+  EXPECT_EQ(w->State().EqualAreasCurve, 0);
+  EXPECT_EQ(w->LastStatus(), "");
   EXPECT_DOUBLE_EQ(fb.doc->VectorTable()[kCoupler].Value[0], length);
-  EXPECT_EQ(fb.Model().CurrentPosition, 3);
-  EXPECT_TRUE(w->Panel1->isEnabled());
-  // The next drawing starts again from the ranges pass.
-  EXPECT_EQ(w->State().DrawnPos, -1);
+  // The window keeps what it took: its record's vector and the variants in its series.
+  EXPECT_EQ(w->Data().Current().VarVector, kCrank);
+  Arg& s = w->Data().Current().Series;
+  ASSERT_TRUE(ArgRecRead(w->Data().Store(), s, 5));
+  EXPECT_DOUBLE_EQ(s.Curve.CurY, 1.005 * 1.1 * length);
 }
 
 TEST_F(AnalysisWindowTest, TheTableAddsBetweenRowsAndDropsPositionsOutsideTheCycle) {
@@ -799,6 +874,8 @@ TEST_F(SynthesisWindowTest, TheModelSolvedDuringARunSeesNoTrialValueAndThenTheVa
     EXPECT_EQ(fb.Model().CurrentPosition, position);
     if (stop) {
       EXPECT_EQ(s->LastOutcome().End, SynthesisEnd::Stopped);
+      // The progress the run had sent before the stop does not follow the stop's status.
+      EXPECT_EQ(s->LastStatus(), LangText(0, ProgramMessage::SynRunStopped));
       EXPECT_EQ(double(table[kCoupler].Value[0]), length);
       EXPECT_EQ(UnsavedModelFiles(*fb.doc), started);
     } else {
@@ -1069,6 +1146,34 @@ TEST_F(AnalysisCommandTest, AReducedLoadsWindowOpenedDuringALongRunSolvesTheMode
     ASSERT_EQ(v.X.size(), static_cast<std::size_t>(kPositions)) << v.SeriesPosition;
     EXPECT_EQ(v.X.back(), kPositions - 1) << v.SeriesPosition;
   }
+}
+
+// The main window's "close all" during a long run, as before another model comes in, closes the
+// analysis window and stops its run: the model keeps its values and its files.
+TEST_F(AnalysisCommandTest, CloseAllDuringARunStopsItAndTheModelIsAsItWas) {
+  ModelDocument& doc = OpenFourBar(721);
+  const std::vector<std::string> unsaved = UnsavedModelFiles(doc);
+  TAnalyz_ParF* w = OpenAnalysis();
+  ASSERT_NE(w, nullptr);
+  PickItem(w->ComboBox1, AnalysisValueR);
+  TypeAndLeave(w->N_v_vf, std::to_string(kCoupler));
+  Click(w->RadioButton6);  // dynamics
+  Arg& s = w->Data().Current().Series;
+  for (int k = 0; k < 721; ++k) {
+    s.Curve.CurDefined = k % 100 == 0 ? 1 : 0;
+    s.Curve.CurY = 0.28 + 0.001 * k / 100;
+    ASSERT_TRUE(ArgRecWrite(w->Data().Store(), s, SeriesOpPut, k, 721));
+  }
+  w->ArgToGrid();
+  const double length = doc.VectorTable()[kCoupler].Value[0];
+  Click(w->Button2);
+  ASSERT_TRUE(w->Running());
+  Main().Item("CloseAll")->Click();
+  ProcessPendingEvents();
+  EXPECT_EQ(OpenWindow(ChildWindowId::AnalyzParF), nullptr);
+  EXPECT_EQ(Main().State().AnalyzParFOpen, 0);
+  EXPECT_EQ(double(doc.VectorTable()[kCoupler].Value[0]), length);
+  EXPECT_EQ(UnsavedModelFiles(doc), unsaved);
 }
 
 // Series the analysis made for an earlier count of positions follow the model's count: made for
