@@ -15,6 +15,54 @@ void RunLater(std::function<void()> fn) {
   QTimer::singleShot(0, qApp, [fn = std::move(fn)] { fn(); });
 }
 
+// The filter on every event of the program and the zero timer that calls `follow` once. The
+// timer is a QTimer of its own, not a single shot: a timer event held back by long work comes
+// again, where a single shot's would be lost.
+class AfterUserActions::Watch : public QObject {
+ public:
+  explicit Watch(std::function<void()> follow) : follow_(std::move(follow)) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
+    qApp->installEventFilter(this);
+  }
+  ~Watch() override { qApp->removeEventFilter(this); }
+  void Soon() {
+    if (!timer_.isActive()) timer_.start();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyRelease:
+        if (watched->isWidgetType()) Soon();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  void Fire() {
+    if (QApplication::activeModalWidget()) {
+      // Once the dialog has gone: its handler is done then.
+      timer_.start(50);
+      return;
+    }
+    follow_();
+  }
+
+  std::function<void()> follow_;
+  QTimer timer_;
+};
+
+AfterUserActions::AfterUserActions(std::function<void()> follow) : watch_(new Watch(std::move(follow))) {}
+AfterUserActions::~AfterUserActions() { delete watch_; }
+void AfterUserActions::Soon() { watch_->Soon(); }
+
 void WatchDestroyed(QObject* obj, std::function<void()> fn) {
   if (!obj) return;
   QObject::connect(obj, &QObject::destroyed, [fn = std::move(fn)] { fn(); });

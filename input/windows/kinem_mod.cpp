@@ -560,7 +560,7 @@ void TKinem_Mod::NoteEdits() {
   if (entered == entered_) return;
   entered_ = std::move(entered);
   notingEdits_ = true;
-  NoteModelEdited(state_, this);
+  doc_->NoteEdited();
   notingEdits_ = false;
 }
 
@@ -763,7 +763,15 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   plan.ScaleMode = saved[4];
   if (found) found->PutBack(*doc_);
   aDrawBox->Repaint();
+  NoteDrawn();
 }
+
+DrawnFrom TKinem_Mod::StateNow() const {
+  if (!doc_) return {};
+  return {doc_->Generation(), doc_->Model.PositionCount};
+}
+
+void TKinem_Mod::DrawWhatDiffers(const DrawnFrom&, const DrawnFrom&) { RunPanelDraw(0); }
 
 bool TKinem_Mod::Edit6KeyDown(const KeyEvent& key) {
   if (!doc_) return false;

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
@@ -18,6 +20,8 @@
 #include "platform/canvas.h"
 
 #include "platform/forms.h"
+#include "platform/input_controls.h"
+#include "platform/text_controls.h"
 #include "tests/support/window_layers.h"
 
 namespace {
@@ -392,4 +396,64 @@ TEST(ToolWindowTest, EscapeClosesItUnlessItHasNoCloseButton) {
   EXPECT_FALSE(tool.isNull());
   EXPECT_TRUE(tool->isVisible());
   tool->close();
+}
+
+// A click on a window that is not the active one acts at once, as on a desktop: the window
+// comes forward and the control clicked (a radio button, a push button, the title bar's close
+// box) does what it does, with no second click.
+TEST_F(MdiTest, TheFirstClickOnAnInactiveWindowActs) {
+  auto* a = new MdiChildForm(frame.get(), "A");
+  auto* choice = new RadioButton(a, "выборочные");
+  auto* all = new RadioButton(a, "все");
+  all->SetChecked(true);
+  choice->SetBounds(10, 40, 140, 24);
+  all->SetBounds(10, 10, 140, 24);
+  int pressed = 0;
+  auto* button = new PushButton(a, "Обновить");
+  button->SetBounds(10, 70, 100, 26);
+  button->OnClick = [&pressed] { ++pressed; };
+  a->SetBounds(0, 0, 300, 200);
+  a->Show();
+  auto* b = new MdiChildForm(frame.get(), "B");
+  auto* edit = new Edit(b, "12");
+  edit->SetBounds(10, 10, 100, 24);
+  int exits = 0;
+  edit->OnExit = [&exits] { ++exits; };
+  b->SetBounds(320, 0, 300, 200);
+  b->Show();
+  QApplication::setActiveWindow(frame.get());
+  auto activate = [&] {
+    b->BringToFront();
+    edit->setFocus();
+    Settle();
+    ASSERT_EQ(frame->ActiveChild(), b);
+  };
+  activate();
+  QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
+  Settle();
+  EXPECT_TRUE(choice->isChecked());
+  EXPECT_EQ(frame->ActiveChild(), a);
+  activate();
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  Settle();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(frame->ActiveChild(), a);
+
+  // The close box of the title bar.
+  activate();
+  QMdiSubWindow* sub = frame->Area()->subWindowList().front();
+  ASSERT_EQ(sub->widget(), a);
+  QStyleOptionTitleBar title;
+  title.initFrom(sub);
+  title.subControls = QStyle::SC_All;
+  title.titleBarFlags = sub->windowFlags();
+  title.titleBarState = sub->windowState();
+  title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub);
+  ASSERT_TRUE(box.isValid());
+  QPointer<MdiChildForm> alive(a);
+  QTest::mouseMove(sub, box.center());
+  QTest::mouseClick(sub, Qt::LeftButton, {}, box.center());
+  Settle();
+  EXPECT_TRUE(alive.isNull()) << "one click on the close box closes the window";
 }
