@@ -5,8 +5,12 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/qt_convert.h"
@@ -145,10 +149,19 @@ namespace {
 class EscapeWatch : public QObject {
  public:
   bool pressed = false;
+  // The releases of mouse buttons held back, with whom they were for.
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> releases;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
+      case QEvent::MouseButtonRelease:
+        // The release ends a click whose press came before the work (a press that moved the
+        // focus, whose window's exit handler started the work): it waits for the work's end
+        // like a timer, so that the click acts then, not in the middle of the work, and is not
+        // lost, which would leave the click taken as a mere activation of its window.
+        releases.emplace_back(watched, e->clone());
+        return true;
       case QEvent::KeyPress:
       case QEvent::ShortcutOverride:
         if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed = true;
@@ -173,6 +186,8 @@ bool EscapePressedMeanwhile() {
   qApp->installEventFilter(&watch);
   QApplication::processEvents();
   qApp->removeEventFilter(&watch);
+  for (auto& [receiver, release] : watch.releases)
+    if (receiver) QCoreApplication::postEvent(receiver, release.release());
   return watch.pressed;
 }
 

@@ -53,7 +53,8 @@ std::string ShortTimeText();
 void ProcessPendingEvents();
 
 // For long work on the GUI thread that can be stopped: shows what was drawn meanwhile and
-// takes the Esc key. The pending events are handled but for the user's input and the timers,
-// which wait (a timer comes again), so that nothing the user or a timer starts runs in the
-// middle of the work. True when Esc was pressed.
+// takes the Esc key. The pending events are handled but for the user's input, which is
+// dropped, and the timers and the releases of mouse buttons pressed before, which wait (a
+// timer comes again, a release is posted again), so that nothing the user or a timer starts
+// runs in the middle of the work. True when Esc was pressed.
 bool EscapePressedMeanwhile();

@@ -736,6 +736,14 @@ void TKinem_Mod::RunPanelDraw(int mode) {
 
   SolveContext ctx(*doc_);
   if (mode == 0 && TrackRecomputeMarker == -1) (void)ComputeTracks(*doc_, ctx, 1);
+  // A pass over the cycle (the tracks just computed, a report's) leaves the intermediate model
+  // one past its last step, where no series has a record: the position shown is solved at its
+  // last step, the one such a pass ends the position on, and the model stays there.
+  MODEL& steps = doc_->Model_dop;
+  const int stepCount = ClampCount(steps.PositionCount, kMaxIntermediatePositionCount);
+  if (ctx.Settings.UseIntermediateArgs == 1 && stepCount > 0 &&
+      (steps.CurrentPosition < 0 || steps.CurrentPosition >= stepCount))
+    steps.CurrentPosition = stepCount - 1;
   (void)SolvePosition(ctx, m, Table());
   PlanSources sources = PlanSourcesFrom(*doc_);
   if (program_) {

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app_hooks.h"
 #include "platform/canvas.h"
 
 #include "platform/forms.h"
@@ -456,4 +458,42 @@ TEST_F(MdiTest, TheFirstClickOnAnInactiveWindowActs) {
   QTest::mouseClick(sub, Qt::LeftButton, {}, box.center());
   Settle();
   EXPECT_TRUE(alive.isNull()) << "one click on the close box closes the window";
+}
+
+// A click that moves the focus out of the active window, whose exit handler then does long work
+// that looks at the pending events (a redraw that walks a long cycle), still acts: its release,
+// which waited in the queue, is held back until the work is over, not dropped.
+TEST_F(MdiTest, AClickWhoseFocusMoveStartsLongWorkStillActs) {
+  auto* a = new MdiChildForm(frame.get(), "A");
+  int pressed = 0;
+  auto* button = new PushButton(a, "Обновить");
+  button->SetBounds(10, 10, 100, 26);
+  button->OnClick = [&pressed] { ++pressed; };
+  a->SetBounds(0, 0, 300, 200);
+  a->Show();
+  auto* b = new MdiChildForm(frame.get(), "B");
+  auto* edit = new Edit(b, "12");
+  edit->SetBounds(10, 10, 100, 24);
+  int clickedDuringWork = -1;
+  edit->OnExit = [&] {
+    EXPECT_FALSE(EscapePressedMeanwhile());
+    clickedDuringWork = pressed;
+  };
+  b->SetBounds(320, 0, 300, 200);
+  b->Show();
+  QApplication::setActiveWindow(frame.get());
+  b->BringToFront();
+  edit->setFocus();
+  Settle();
+  ASSERT_EQ(frame->ActiveChild(), b);
+  // The release is in the queue already when the press is handled, as the window system
+  // queues both of a quick click.
+  const QPoint at = button->rect().center();
+  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  QTest::mousePress(button, Qt::LeftButton, {}, at);
+  EXPECT_EQ(clickedDuringWork, 0) << "the click acts after the work, not in its middle";
+  Settle();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(frame->ActiveChild(), a);
 }

@@ -981,7 +981,11 @@ TEST_F(ModelEditorTest, IntermediatePositionsReadWithoutAFalseError) {
   std::string error;
   ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
   Doc().Config.CfgUseIntermediateArgs = 1;
+  Doc().Config.CfgIntermediateOverMain = 0;
   ASSERT_GT(Doc().Model_dop.PositionCount, 0);
+  // A pass over the cycle ran before (the plans', a report's): the intermediate model as such
+  // a pass leaves it.
+  Doc().Model_dop.CurrentPosition = Doc().Model_dop.PositionCount;
   TKinem_Mod& e = Open();
   EXPECT_EQ(Main().StatusText(0).find("Ошибок"), std::string::npos) << Main().StatusText(0);
   QTest::mouseClick(e.Button_ReView, Qt::LeftButton);
