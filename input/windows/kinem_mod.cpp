@@ -561,6 +561,9 @@ void TKinem_Mod::NoteEdits() {
   entered_ = std::move(entered);
   notingEdits_ = true;
   doc_->NoteEdited();
+  // The editor's own picture is drawn by its handlers (a draft keeps its view and scale while
+  // the user draws): the other windows follow the edit.
+  NoteDrawn();
   notingEdits_ = false;
 }
 

@@ -400,51 +400,68 @@ TEST(ToolWindowTest, EscapeClosesItUnlessItHasNoCloseButton) {
   tool->close();
 }
 
+namespace {
+
+// Two windows side by side: A with a push button that counts its clicks, B with an edit.
+struct TwoWindows {
+  explicit TwoWindows(MdiFrame& f) : frame(f) {
+    a = new MdiChildForm(&frame, "A");
+    button = new PushButton(a, "Обновить");
+    button->SetBounds(10, 70, 100, 26);
+    button->OnClick = [this] { ++pressed; };
+    a->SetBounds(0, 0, 300, 200);
+    a->Show();
+    b = new MdiChildForm(&frame, "B");
+    edit = new Edit(b, "12");
+    edit->SetBounds(10, 10, 100, 24);
+    b->SetBounds(320, 0, 300, 200);
+    b->Show();
+    QApplication::setActiveWindow(&frame);
+  }
+  // B active, the focus in its edit.
+  void ActivateB() {
+    b->BringToFront();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+  }
+  MdiFrame& frame;
+  MdiChildForm* a;
+  PushButton* button;
+  int pressed = 0;
+  MdiChildForm* b;
+  Edit* edit;
+};
+
+}  // namespace
+
 // A click on a window that is not the active one acts at once, as on a desktop: the window
 // comes forward and the control clicked (a radio button, a push button, the title bar's close
 // box) does what it does, with no second click.
 TEST_F(MdiTest, TheFirstClickOnAnInactiveWindowActs) {
-  auto* a = new MdiChildForm(frame.get(), "A");
-  auto* choice = new RadioButton(a, "выборочные");
-  auto* all = new RadioButton(a, "все");
+  TwoWindows w(*frame);
+  auto* choice = new RadioButton(w.a, "выборочные");
+  auto* all = new RadioButton(w.a, "все");
   all->SetChecked(true);
   choice->SetBounds(10, 40, 140, 24);
   all->SetBounds(10, 10, 140, 24);
-  int pressed = 0;
-  auto* button = new PushButton(a, "Обновить");
-  button->SetBounds(10, 70, 100, 26);
-  button->OnClick = [&pressed] { ++pressed; };
-  a->SetBounds(0, 0, 300, 200);
-  a->Show();
-  auto* b = new MdiChildForm(frame.get(), "B");
-  auto* edit = new Edit(b, "12");
-  edit->SetBounds(10, 10, 100, 24);
-  int exits = 0;
-  edit->OnExit = [&exits] { ++exits; };
-  b->SetBounds(320, 0, 300, 200);
-  b->Show();
-  QApplication::setActiveWindow(frame.get());
-  auto activate = [&] {
-    b->BringToFront();
-    edit->setFocus();
-    Settle();
-    ASSERT_EQ(frame->ActiveChild(), b);
-  };
-  activate();
+  choice->show();
+  all->show();
+  w.ActivateB();
+  ASSERT_EQ(frame->ActiveChild(), w.b);
   QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
   Settle();
   EXPECT_TRUE(choice->isChecked());
-  EXPECT_EQ(frame->ActiveChild(), a);
-  activate();
-  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  EXPECT_EQ(frame->ActiveChild(), w.a);
+  w.ActivateB();
+  QTest::mouseClick(w.button, Qt::LeftButton, {}, w.button->rect().center());
   Settle();
-  EXPECT_EQ(pressed, 1);
-  EXPECT_EQ(frame->ActiveChild(), a);
+  EXPECT_EQ(w.pressed, 1);
+  EXPECT_EQ(frame->ActiveChild(), w.a);
 
   // The close box of the title bar.
-  activate();
+  w.ActivateB();
   QMdiSubWindow* sub = frame->Area()->subWindowList().front();
-  ASSERT_EQ(sub->widget(), a);
+  ASSERT_EQ(sub->widget(), w.a);
   QStyleOptionTitleBar title;
   title.initFrom(sub);
   title.subControls = QStyle::SC_All;
@@ -453,7 +470,7 @@ TEST_F(MdiTest, TheFirstClickOnAnInactiveWindowActs) {
   title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
   const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub);
   ASSERT_TRUE(box.isValid());
-  QPointer<MdiChildForm> alive(a);
+  QPointer<MdiChildForm> alive(w.a);
   QTest::mouseMove(sub, box.center());
   QTest::mouseClick(sub, Qt::LeftButton, {}, box.center());
   Settle();
@@ -464,36 +481,22 @@ TEST_F(MdiTest, TheFirstClickOnAnInactiveWindowActs) {
 // that looks at the pending events (a redraw that walks a long cycle), still acts: its release,
 // which waited in the queue, is held back until the work is over, not dropped.
 TEST_F(MdiTest, AClickWhoseFocusMoveStartsLongWorkStillActs) {
-  auto* a = new MdiChildForm(frame.get(), "A");
-  int pressed = 0;
-  auto* button = new PushButton(a, "Обновить");
-  button->SetBounds(10, 10, 100, 26);
-  button->OnClick = [&pressed] { ++pressed; };
-  a->SetBounds(0, 0, 300, 200);
-  a->Show();
-  auto* b = new MdiChildForm(frame.get(), "B");
-  auto* edit = new Edit(b, "12");
-  edit->SetBounds(10, 10, 100, 24);
+  TwoWindows w(*frame);
   int clickedDuringWork = -1;
-  edit->OnExit = [&] {
+  w.edit->OnExit = [&] {
     EXPECT_FALSE(EscapePressedMeanwhile());
-    clickedDuringWork = pressed;
+    clickedDuringWork = w.pressed;
   };
-  b->SetBounds(320, 0, 300, 200);
-  b->Show();
-  QApplication::setActiveWindow(frame.get());
-  b->BringToFront();
-  edit->setFocus();
-  Settle();
-  ASSERT_EQ(frame->ActiveChild(), b);
+  w.ActivateB();
+  ASSERT_EQ(frame->ActiveChild(), w.b);
   // The release is in the queue already when the press is handled, as the window system
   // queues both of a quick click.
-  const QPoint at = button->rect().center();
-  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
-                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-  QTest::mousePress(button, Qt::LeftButton, {}, at);
+  const QPoint at = w.button->rect().center();
+  QCoreApplication::postEvent(w.button, new QMouseEvent(QEvent::MouseButtonRelease, at, w.button->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  QTest::mousePress(w.button, Qt::LeftButton, {}, at);
   EXPECT_EQ(clickedDuringWork, 0) << "the click acts after the work, not in its middle";
   Settle();
-  EXPECT_EQ(pressed, 1);
-  EXPECT_EQ(frame->ActiveChild(), a);
+  EXPECT_EQ(w.pressed, 1);
+  EXPECT_EQ(frame->ActiveChild(), w.a);
 }

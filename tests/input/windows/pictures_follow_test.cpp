@@ -133,7 +133,7 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
 
 // The count of positions typed in the arguments window, a vector's length typed in the
 // kinematic editor, and the run window's steps and stop: every other window shows at once
-// the picture its Refresh draws.
+// the picture its Refresh draws. (The editor draws its own edits as its handlers do.)
 TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
   const std::vector<QWidget*> windows = OpenAll();
   ASSERT_EQ(windows.size(), DrawingWindows().size());
@@ -144,7 +144,8 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
   struct Change {
     const char* what;
     std::function<void()> make;
-    std::vector<ChildWindowId> changed;  // windows whose picture must differ from before
+    std::vector<ChildWindowId> changed;           // windows whose picture must differ from before
+    ChildWindowId madeIn = ChildWindowId::Count;  // the window the change is made in
   };
   const double coupler = Main().Document().VectorTable()[2].Value[0];
   const Change changes[] = {
@@ -174,7 +175,8 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
          const double typed = Main().Document().VectorTable()[2].Value[0];
          ASSERT_NE(typed, coupler);
        },
-       {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak, ChildWindowId::ModZavPar}},
+       {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak, ChildWindowId::ModZavPar},
+       ChildWindowId::KinemMod},
       {"the run window's steps and stop",
        [&] {
          Press("Discreetly");
@@ -198,6 +200,7 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
     const std::vector<QImage> followed = Pictures(windows);
     const std::vector<QImage> refreshed = Refreshed(windows);
     for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (DrawingWindows()[i].id == c.madeIn) continue;
       SCOPED_TRACE(windows[i]->objectName().toStdString());
       EXPECT_TRUE(followed[i] == refreshed[i]) << "the picture is not the one a Refresh draws";
       if (std::find(c.changed.begin(), c.changed.end(), DrawingWindows()[i].id) != c.changed.end()) {
