@@ -283,6 +283,20 @@ bool ComputePointTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
 
 int32_t& ContinuousPlayActive(ModelDocument& doc) { return doc.Attached<ContinuousPlayFlag>().active; }
 
+namespace {
+
+// The positions at which a run met a contour that did not close, was not computed or could not
+// be computed (its series not read).
+std::size_t CycleFaults(const RunProblems& problems) {
+  std::size_t n = problems.NotComputed().size();
+  for (const RunProblem& p : problems.Items())
+    if (p.kind == ProblemKind::ContourNotClosed || p.kind == ProblemKind::ContourStartNotPlaced)
+      n += p.positions.size();
+  return n;
+}
+
+}  // namespace
+
 bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
   if (ContinuousPlayActive(doc) != 0) return true;
   MODEL& model = doc.Model;
@@ -304,7 +318,10 @@ bool ComputeTracks(ModelDocument& doc, SolveContext& ctx, int mode) {
   if (n > 0)
     for (int j = 0; j < 6; ++j) model.PlanOptions.Extent[j] = 0.0;
   MODEL* intermediate = ctx.Settings.UseIntermediateArgs == 1 ? &intermediateModel : nullptr;
+  const std::size_t faultsBefore = CycleFaults(ctx.Problems);
   WalkPositions(model, intermediate, [&](int, int) { ok = TracksAt(run, table, mode) && ok; });
+  // Every contour closed at every position: what said the model does not close goes.
+  if (ctx.Host && CycleFaults(ctx.Problems) == faultsBefore) ctx.Host->CycleCloses();
   run.state.TrackRun.active = false;
   std::vector<std::string> unwritten;
   if (!ctx.Series().ReleaseWrites(&unwritten)) {

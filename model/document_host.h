@@ -21,6 +21,12 @@ class DocumentHost {
   virtual void SolverStatus(const std::string& text) {
     if (!text.empty()) Status(2, text);
   }
+  // A line that says a contour of the model does not close where a drawing met it (the plans'
+  // break note, panel 1 or 2). It holds as long as the model stays so (CycleCloses).
+  virtual void BreakStatus(int panel, const std::string& text) { Status(panel, text); }
+  // A pass over the whole cycle closed every contour at every position: the break lines shown
+  // (BreakStatus) no longer hold and go, where the panels still show them.
+  virtual void CycleCloses() {}
   // A solve that first walks many steps of the cycle quietly (the first solve at the end of a
   // long cycle of intermediate positions): called as it goes, with the steps walked of all it
   // has to walk, and once more when it has walked them all (done == total; the answer then
@@ -50,6 +56,9 @@ class DocumentHost {
   // language from then on (the main window sets its ProgramState and captions itself in it,
   // as the user's choice of a language does).
   virtual void SetLanguage(int language) { language_ = language; }
+  // The model was edited (ModelDocument::NoteEdited): the window side has every open window
+  // compare what its picture was drawn from with the model now and draw what differs.
+  virtual void ModelStateChanged() {}
 
  private:
   int language_ = 0;

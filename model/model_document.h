@@ -117,6 +117,17 @@ class ModelDocument {
     placedAt_ = std::filesystem::file_time_type::clock::now();
     tableMark_.Forget();
     tableHistory_.Clear();
+    ++generation_;
+  }
+
+  // The edits of the model so far: every window that puts an edit into the model (its records,
+  // series, settings) says so once it is in (NoteEdited), and a model put in place counts as
+  // one. A picture drawn at one generation shows the model of that generation; the window side
+  // is told (DocumentHost::ModelStateChanged) and redraws what was drawn from an older one.
+  uint64_t Generation() const { return generation_; }
+  void NoteEdited() {
+    ++generation_;
+    host_->ModelStateChanged();
   }
 
   // What the vector table holds: the position a solve last left in it, and what the ascending
@@ -137,6 +148,7 @@ class ModelDocument {
   DocumentHost headless_;
   DocumentHost* host_;
   Attachments attached_;
+  uint64_t generation_ = 0;
 };
 
 // Gives back the current positions of the model and of the intermediate model when it goes,

@@ -5,8 +5,12 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMdiArea>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/qt_convert.h"
@@ -14,6 +18,54 @@
 void RunLater(std::function<void()> fn) {
   QTimer::singleShot(0, qApp, [fn = std::move(fn)] { fn(); });
 }
+
+// The filter on every event of the program and the zero timer that calls `follow` once. The
+// timer is a QTimer of its own, not a single shot: a timer event held back by long work comes
+// again, where a single shot's would be lost.
+class AfterUserActions::Watch : public QObject {
+ public:
+  explicit Watch(std::function<void()> follow) : follow_(std::move(follow)) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this] { Fire(); });
+    qApp->installEventFilter(this);
+  }
+  ~Watch() override { qApp->removeEventFilter(this); }
+  void Soon() {
+    if (!timer_.isActive()) timer_.start();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyRelease:
+        if (watched->isWidgetType()) Soon();
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, e);
+  }
+
+ private:
+  void Fire() {
+    if (QApplication::activeModalWidget()) {
+      // Once the dialog has gone: its handler is done then.
+      timer_.start(50);
+      return;
+    }
+    follow_();
+  }
+
+  std::function<void()> follow_;
+  QTimer timer_;
+};
+
+AfterUserActions::AfterUserActions(std::function<void()> follow) : watch_(new Watch(std::move(follow))) {}
+AfterUserActions::~AfterUserActions() { delete watch_; }
+void AfterUserActions::Soon() { watch_->Soon(); }
 
 void WatchDestroyed(QObject* obj, std::function<void()> fn) {
   if (!obj) return;
@@ -97,10 +149,19 @@ namespace {
 class EscapeWatch : public QObject {
  public:
   bool pressed = false;
+  // The releases of mouse buttons held back, with whom they were for.
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> releases;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
+      case QEvent::MouseButtonRelease:
+        // The release ends a click whose press came before the work (a press that moved the
+        // focus, whose window's exit handler started the work): it waits for the work's end
+        // like a timer, so that the click acts then, not in the middle of the work, and is not
+        // lost, which would leave the click taken as a mere activation of its window.
+        releases.emplace_back(watched, e->clone());
+        return true;
       case QEvent::KeyPress:
       case QEvent::ShortcutOverride:
         if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) pressed = true;
@@ -125,6 +186,8 @@ bool EscapePressedMeanwhile() {
   qApp->installEventFilter(&watch);
   QApplication::processEvents();
   qApp->removeEventFilter(&watch);
+  for (auto& [receiver, release] : watch.releases)
+    if (receiver) QCoreApplication::postEvent(receiver, release.release());
   return watch.pressed;
 }
 

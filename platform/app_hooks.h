@@ -12,6 +12,24 @@ class QObject;
 // Runs fn once, as soon as the event loop is idle (after pending events are handled).
 void RunLater(std::function<void()> fn);
 
+// Runs `follow` soon after each action of the user in a window of the program (a mouse button
+// or a key released) and after each Soon(): one call for all that came meanwhile, from the event
+// loop once the action's handlers are done. It waits while a modal dialog is open (a handler
+// that asked a question is not done yet) and while long work looks at the pending events
+// (EscapePressedMeanwhile holds the timers back).
+class AfterUserActions {
+ public:
+  explicit AfterUserActions(std::function<void()> follow);
+  ~AfterUserActions();
+  AfterUserActions(const AfterUserActions&) = delete;
+  AfterUserActions& operator=(const AfterUserActions&) = delete;
+  void Soon();
+
+ private:
+  class Watch;
+  Watch* watch_;
+};
+
 // Runs fn when obj is freed.
 void WatchDestroyed(QObject* obj, std::function<void()> fn);
 
@@ -35,7 +53,8 @@ std::string ShortTimeText();
 void ProcessPendingEvents();
 
 // For long work on the GUI thread that can be stopped: shows what was drawn meanwhile and
-// takes the Esc key. The pending events are handled but for the user's input and the timers,
-// which wait (a timer comes again), so that nothing the user or a timer starts runs in the
-// middle of the work. True when Esc was pressed.
+// takes the Esc key. The pending events are handled but for the user's input, which is
+// dropped, and the timers and the releases of mouse buttons pressed before, which wait (a
+// timer comes again, a release is posted again), so that nothing the user or a timer starts
+// runs in the middle of the work. True when Esc was pressed.
 bool EscapePressedMeanwhile();

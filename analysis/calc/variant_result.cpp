@@ -327,6 +327,9 @@ struct DynamicDrawing {
 // The set plots the record's curves against the position; the shown flags follow the record's
 // table, so that its "yes/no" column works in both views.
 void TakeRecordCurves(Pr_n_i& L, const ZAV& G) {
+  // The positions drawn are the record's, as in the kinematic result.
+  L.PositionsMode = G.PositionsMode;
+  std::copy(std::begin(G.PositionSelected), std::end(G.PositionSelected), std::begin(L.PositionSelected));
   L.CurveCount = std::clamp<int>(G.CurveCount, 1, kGraphSetCurveMax);
   for (int c = 0; c < L.CurveCount; ++c) {
     Graf& l = L.Curves[c];

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -506,7 +507,7 @@ void TAnalyz_ParF::ArgToGrid() {
   DG_ARG->SetRowCount(rows);
 }
 
-bool TAnalyz_ParF::GridToArg() {
+bool TAnalyz_ParF::GridToArg(bool report) {
   if (!bound_) return false;
   DG_ARG->CommitEditor();
   Analyz_Par& r = data_.Current();
@@ -519,7 +520,7 @@ bool TAnalyz_ParF::GridToArg() {
     const std::string pos = DG_ARG->Cell(0, row), val = DG_ARG->Cell(1, row);
     const std::optional<double> p = NumberOf(pos), v = NumberOf(val);
     if (!p || !v || std::fabs(*p) > 1e9) {
-      Say(Text(ProgramMessage::AnalysisValueNotNumber, {std::to_string(row), p ? val : pos}));
+      if (report) Say(Text(ProgramMessage::AnalysisValueNotNumber, {std::to_string(row), p ? val : pos}));
       return false;
     }
     rows.emplace_back(static_cast<int>(*p), *v / factor);
@@ -859,6 +860,7 @@ void TAnalyz_ParF::RunPanelDraw(int mode) {
   AnalysisDrawState& st = State();
   const AnalysisArea area = AnalysisAreaOf(VisiblePanelsWidth(), width(), height(), Panel1->height());
   ImageCanvas& canvas = PlotBox->Picture();
+  NoteDrawn();
   if (st.ResultView == 0) {
     DrawValuesChart(*doc_, data_, st, mode, area.Cleared, area.Values, canvas);
     PlotBox->Repaint();
@@ -877,6 +879,24 @@ void TAnalyz_ParF::RunPanelDraw(int mode) {
     return;
   }
   StartResultRun(mode);
+}
+
+DrawnFrom TAnalyz_ParF::StateNow() const {
+  if (!bound_ || !doc_) return {};
+  const ZAV& set = data_.Record(data_.CurrentIndex()).Graph;
+  DrawnFrom now{doc_->Generation(), doc_->Model.PositionCount};
+  if (set.PositionsMode == 1) now.selection = StateKeyOf(set.PositionSelected);
+  now.settings = StateKeyOf(std::array<int32_t, 2>{data_.CurrentIndex(), drawState_.ResultView});
+  return now;
+}
+
+void TAnalyz_ParF::DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) {
+  if (Running()) return;
+  // Another count of positions: the variants' series are written for it, as "Update" writes
+  // them (a table that cannot be read keeps them as they were, for the user's "Update").
+  if (was.positions != now.positions && GridToArg(false)) ArgToGrid();
+  State().DrawnPos = -1;
+  RunPanelDraw(0);
 }
 
 void TAnalyz_ParF::ReadEqualAreasChoice() {

@@ -37,7 +37,7 @@ class RadioButton;
 class StringGrid;
 struct ProgramSettings;
 
-class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDrawer {
+class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDrawer, public ModelStateFollower {
   Q_OBJECT
  public:
   TAnalyz_ParF(MdiFrame* frame, ProgramState& state);
@@ -46,15 +46,19 @@ class TAnalyz_ParF : public MdiChildForm, public ModelBound, public RunPanelDraw
   void BindModel(const OpenRequest& request) override;
   // Mode 0 the whole drawing, 1 the current position (the run window, after it solved it).
   void RunPanelDraw(int mode) override;
+  // The drawing is made from the model's edits and count of positions, the record shown, its
+  // positions chosen and the view (values or results); another of them draws it again.
+  DrawnFrom StateNow() const override;
+  void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
 
   // ---- record <-> controls ----
   void Arg_t_Tip_arg();
   void Tip_arg_Arg_t();
   void ComboBox1_DG_ARG();
   void ArgToGrid();
-  // Reads the values table into the series; false (with a message, nothing written) when a
-  // cell is not a number.
-  bool GridToArg();
+  // Reads the values table into the series; false (with a message when `report`, nothing
+  // written) when a cell is not a number.
+  bool GridToArg(bool report = true);
   // The graph set's settings into the middle panel's controls.
   void ZavToPanel();
   void GrafToGrid1();

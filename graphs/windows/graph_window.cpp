@@ -457,9 +457,26 @@ void GraphWindow::RunPanelDraw(int mode) {
   if (mode == 1 || pass_.drawnPoints > 0) DrawFigures();
   if (found) found->PutBack(*doc_);
   PlotBox->Repaint();
+  NoteDrawn();
   if (mode == 1) return;
   drawing_ = false;
   ShowProblems(ctx);
+}
+
+DrawnFrom GraphWindow::StateNow() const {
+  if (!doc_) return {};
+  const MODEL& m = doc_->Model;
+  const ZAV& set = const_cast<GraphWindow*>(this)->Set();
+  DrawnFrom now{doc_->Generation(), m.PositionCount, m.CurrentPosition};
+  if (set.PositionsMode == 1) now.selection = StateKeyOf(set.PositionSelected);
+  return now;
+}
+
+void GraphWindow::DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) {
+  DrawnFrom other = was;
+  other.position = now.position;
+  if (other != now) drawnPos_ = -1;
+  RunPanelDraw(other == now ? 4 : 0);
 }
 
 void GraphWindow::FormResize() {

@@ -102,7 +102,7 @@ struct GraphWindowDesign {
   bool countRow = true;       // Label3 and Edit1 hold the curve count (laid out here)
 };
 
-class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer {
+class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer, public ModelStateFollower {
   Q_OBJECT
  public:
   GraphWindow(MdiFrame* frame, ProgramState& state, GraphWindowDesign design);
@@ -117,6 +117,11 @@ class GraphWindow : public MdiChildForm, public ModelBound, public RunPanelDrawe
   // The run window's redraw (shell/windows/run_order.h): 0 recomputes the cycle, 1 moves to the
   // current position.
   void RunPanelDraw(int mode) override;
+  // The plot is drawn from the model's edits, its count of positions, the position it marks
+  // and the positions the set draws: another position alone is marked (RunPanelDraw(4)),
+  // anything else draws the whole cycle again.
+  DrawnFrom StateNow() const override;
+  void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
   virtual void GrafToGrid();
   // Reads every vector cell into the curves: all of them or, when one is not a number or
   // outside its table, none (with a message when `report`). True when they were read.

@@ -266,6 +266,7 @@ void TMod_Din2::RunPanelDraw(int mode) {
   if (found) found->PutBack(*doc);
   ShowIndicators();
   PlotBox->Repaint();
+  NoteDrawn();
   if (mode != 1) ShowProblems(ctx);
 }
 

@@ -246,5 +246,6 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   }
   if (found) found->PutBack(*doc);
   PlotBox->Repaint();
+  NoteDrawn();
   if (mode != 1) ShowProblems(ctx);
 }

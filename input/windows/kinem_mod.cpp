@@ -561,7 +561,10 @@ void TKinem_Mod::NoteEdits() {
   if (entered == entered_) return;
   entered_ = std::move(entered);
   notingEdits_ = true;
-  NoteModelEdited(state_, this);
+  doc_->NoteEdited();
+  // The editor's own picture is drawn by its handlers (a draft keeps its view and scale while
+  // the user draws): the other windows follow the edit.
+  NoteDrawn();
   notingEdits_ = false;
 }
 
@@ -740,6 +743,14 @@ void TKinem_Mod::RunPanelDraw(int mode) {
     (void)ComputeTracks(*doc_, ctx, 1);
     FitPlanView(plan, m.Tip_Mod);
   }
+  // A pass over the cycle (the tracks just computed, a report's) leaves the intermediate model
+  // one past its last step, where no series has a record: the position shown is solved at its
+  // last step, the one such a pass ends the position on, and the model stays there.
+  MODEL& steps = doc_->Model_dop;
+  const int stepCount = ClampCount(steps.PositionCount, kMaxIntermediatePositionCount);
+  if (ctx.Settings.UseIntermediateArgs == 1 && stepCount > 0 &&
+      (steps.CurrentPosition < 0 || steps.CurrentPosition >= stepCount))
+    steps.CurrentPosition = stepCount - 1;
   (void)SolvePosition(ctx, m, Table());
   PlanSources sources = PlanSourcesFrom(*doc_);
   if (program_) {
@@ -767,7 +778,15 @@ void TKinem_Mod::RunPanelDraw(int mode) {
   plan.ScaleMode = saved[4];
   if (found) found->PutBack(*doc_);
   aDrawBox->Repaint();
+  NoteDrawn();
 }
+
+DrawnFrom TKinem_Mod::StateNow() const {
+  if (!doc_) return {};
+  return {doc_->Generation(), doc_->Model.PositionCount};
+}
+
+void TKinem_Mod::DrawWhatDiffers(const DrawnFrom&, const DrawnFrom&) { RunPanelDraw(0); }
 
 bool TKinem_Mod::Edit6KeyDown(const KeyEvent& key) {
   if (!doc_) return false;

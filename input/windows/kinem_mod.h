@@ -42,7 +42,11 @@ struct Vector;
 struct KeyEvent;
 struct MouseEvent;
 
-class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer, public DisplayToolsCaller {
+class TKinem_Mod : public MdiChildForm,
+                   public ModelBound,
+                   public RunPanelDrawer,
+                   public DisplayToolsCaller,
+                   public ModelStateFollower {
   Q_OBJECT
  public:
   TKinem_Mod(MdiFrame* frame, ProgramState& state);
@@ -50,6 +54,10 @@ class TKinem_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawer
 
   // ---- called from outside ----
   void BindModel(const OpenRequest& request) override;
+  // The picture is drawn from the model's edits and count of positions, at the position the
+  // editor shows; an edit made elsewhere or another count draws it again.
+  DrawnFrom StateNow() const override;
+  void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
   // Draws the current contour on the plan of one position: mode 0 the position typed in
   // Edit6, mode 1 (the run window) the model's current position.
   void RunPanelDraw(int mode) override;

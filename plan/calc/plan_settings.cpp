@@ -63,7 +63,7 @@ PlanSources PlanSourcesFrom(ModelDocument& doc) {
   s.colorRows = &doc.ColorTableRows;
   s.activeVectors = doc.ActiveVectors;
   ModelDocument* d = &doc;  // its host is asked at each message: the host may change
-  s.status = [d](int panel, const std::string& text) { d->Host().Status(panel, text); };
+  s.status = [d](int panel, const std::string& text) { d->Host().BreakStatus(panel, text); };
   s.report = [d](const std::string& text) { d->Host().Status(0, text); };
   s.drawers.drawVector = &DrawPlanVector;
   InstallDocumentDrawers(s, doc);

@@ -52,6 +52,7 @@ void TMod_Plan_Reak::RunPanelDraw(int mode) {
   aDrawBox->Repaint();
   if (mode == 0) ShowScaleText(WindowState().ScaleEditText);
   ShowViewEdits();
+  NoteDrawnNow();
 }
 
 void TMod_Plan_Reak::DrawAfresh() {

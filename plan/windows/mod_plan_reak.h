@@ -26,7 +26,7 @@ class TMod_Plan_Reak : public TPlanWindow {
   void Button_ReViewClick() override;
   // An edit of the model made in another window: position 0 drawn on a prepared picture with a
   // refit, as a paint draws it (the panel's settings as last taken).
-  void FollowModelEdit() override { DrawAfresh(); }
+  void DrawAfterEdit() override { DrawAfresh(); }
   // Hides or shows the panel and draws position 0 at the drawing's new size; the paint that
   // follows prepares the picture and fits the view.
   void Button4Click() override;

@@ -301,11 +301,38 @@ PlanPassInput TPlanWindow::PassInput() {
 
 void TPlanWindow::RunPanelDraw(int mode) {
   if (!bound_ || !request_.document) return;
+  // A photo of chosen positions shows them at every step of the run window, whatever position
+  // the step stands at.
+  if (mode == 1 && programState_.ALLRUNFormOpen && !movieDrawn_ && Model().PlanOptions.PositionsMode == 1) return;
   PlanPictures pictures = Pictures();
   PlanPanelDraw(state_, pictures, PassInput(), mode);
   if (mode != 1) aDrawBox->Repaint();
   ShowScaleText(state_.ScaleEditText);
   ShowViewEdits();
+  NoteDrawnNow();
+}
+
+void TPlanWindow::NoteDrawnNow() {
+  movieDrawn_ = bound_ && Model().PlanOptions.OverlayMode == 1;
+  NoteDrawn();
+}
+
+DrawnFrom TPlanWindow::StateNow() const {
+  if (!bound_ || !request_.document) return {};
+  const ModelDocument& doc = *request_.document;
+  const MODEL& m = Model();
+  DrawnFrom now{doc.Generation(), m.PositionCount, movieDrawn_ ? m.CurrentPosition : 0};
+  if (m.PlanOptions.PositionsMode == 1) now.selection = StateKeyOf(m.PlanOptions.PositionSelected);
+  return now;
+}
+
+void TPlanWindow::DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) {
+  DrawnFrom other = was;
+  other.position = now.position;
+  if (other == now)
+    RunPanelDraw(1);
+  else
+    DrawAfterEdit();
 }
 
 bool TPlanWindow::BindPanel(const OpenRequest& request) {
@@ -356,7 +383,7 @@ void TPlanWindow::Button_ReViewClick() {
   }
 }
 
-void TPlanWindow::FollowModelEdit() {
+void TPlanWindow::DrawAfterEdit() {
   if (!bound_) return;
   // The tracks of the cycle are computed again (the contours' breaks are drawn from them); the
   // fit is left out while the view is the user's (RefitPending 0: a view centre and angles

@@ -36,7 +36,7 @@ class TPlanWindow : public MdiChildForm,
                     public ModelBound,
                     public RunPanelDrawer,
                     public DisplayToolsCaller,
-                    public ModelEditFollower {
+                    public ModelStateFollower {
   Q_OBJECT
  public:
   TPlanWindow(MdiFrame* frame, ProgramState& state, PlanWindowKind kind);
@@ -47,11 +47,19 @@ class TPlanWindow : public MdiChildForm,
   void BindModel(const OpenRequest& request) override;
   void RunPanelDraw(int mode) override;
   void Button_ReViewClick() override;
-  // An edit of the model made in another window: everything is drawn again from the model, as
-  // a Refresh draws it, with the settings the panel last took (what is typed into it and not
-  // yet taken stays for the Refresh). A view the user placed stays; else the view is fitted
-  // anew. The problems of the run are said only when they differ from those said last.
-  void FollowModelEdit() override;
+  // What the picture is drawn from: the model's edits and count of positions, the positions
+  // chosen while the plan draws chosen positions, and in movie mode the position (a photo shows
+  // its positions whatever position a run stands at).
+  DrawnFrom StateNow() const override;
+  // Another position alone draws that position (a frame of a movie); anything else draws
+  // everything again (DrawAfterEdit).
+  void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
+  // An edit of the model or another count of positions or choice of positions: everything is
+  // drawn again from the model, as a Refresh draws it, with the settings the panel last took
+  // (what is typed into it and not yet taken stays for the Refresh). A view the user placed
+  // stays; else the view is fitted anew. The problems of the run are said only when they
+  // differ from those said last.
+  virtual void DrawAfterEdit();
   SpeedButton* LegendButton() const override { return LegendButton_; }
   SpeedButton* PointsButton() const override { return PointsButton_; }
 
@@ -180,6 +188,8 @@ class TPlanWindow : public MdiChildForm,
   void TogglePanel();
   void Layout();
   bool Bound() const { return bound_; }
+  // Every drawing of the window ends here: the picture shows the model's state now.
+  void NoteDrawnNow();
   // The next problems of a run are shown even when they are those shown last.
   void ForgetShownProblems() { lastProblems_.clear(); }
   // Reads a number of an edit; false (with a message, the edit focused) when it is none.
@@ -203,4 +213,5 @@ class TPlanWindow : public MdiChildForm,
   std::string lastProblems_;
   std::string shownScaleText_;  // what the window last put into the scale segment's edit
   bool bound_ = false;
+  bool movieDrawn_ = false;  // the picture was drawn in movie mode
 };

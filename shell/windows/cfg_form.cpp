@@ -254,6 +254,9 @@ void TCFG_form::CFG_VELTClick() {
   host.Status(0, Text(201));
   host.Status(1, Text(63));
   host.Status(2, Text(doc.Model.DerivMethod != 0 ? 202 : 203));
+  // The settings taken change what the windows draw (the intermediate positions, the
+  // background, the derivatives).
+  doc.NoteEdited();
   state_.CFGFormOpen = 0;
   CloseSelf();
 }

@@ -16,7 +16,11 @@ const std::vector<RunOrderEntry>& RunOrder() {
 void RunAllWindows(const ProgramState& state, int32_t& currentPosition) {
   const int32_t kept = currentPosition;
   for (const RunOrderEntry& e : RunOrder()) {
-    if (auto* drawer = dynamic_cast<RunPanelDrawer*>(OpenWindow(state, e.id))) drawer->RunPanelDraw(e.mode);
+    QWidget* w = OpenWindow(state, e.id);
+    if (auto* drawer = dynamic_cast<RunPanelDrawer*>(w)) drawer->RunPanelDraw(e.mode);
+    // The picture is the run's now (a photo builds up, a graph gains its points), until the
+    // window draws the model again once the run has ended.
+    if (auto* follower = dynamic_cast<ModelStateFollower*>(w)) follower->NoteDrawnInRun();
     currentPosition = kept;
   }
   currentPosition = kept;

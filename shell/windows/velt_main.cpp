@@ -349,9 +349,11 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   LL_Read();
   FormCreate();
   startModelFiles_ = SavedModelFiles(*document_);
+  followState_ = std::make_unique<AfterUserActions>([this] { FollowModelState(state_); });
 }
 
 TVELT_main::~TVELT_main() {
+  followState_.reset();
   // Free the windows this frame opened while the buttons they raise still exist.
   for (int i = 0; i < static_cast<int>(ChildWindowId::Count); ++i) {
     const auto id = static_cast<ChildWindowId>(i);
@@ -1235,7 +1237,27 @@ void TVELT_main::SolverStatus(const std::string& text) {
   if (!text.empty()) StatusBar1->SetPanelText(2, text);
   solverText_ = text;
 }
+
+void TVELT_main::CycleCloses() {
+  // The folder panel shows again what the break line covered (the model's folder).
+  for (int panel : {1, 2}) {
+    std::string& shown = breakTexts_[panel];
+    if (!shown.empty() && StatusBar1->PanelText(panel) == shown)
+      StatusBar1->SetPanelText(panel, panel == 1 ? breakCovered_ : std::string());
+    shown.clear();
+  }
+}
+
+void TVELT_main::BreakStatus(int panel, const std::string& text) {
+  if (panel == 1 && StatusBar1->PanelText(1) != breakTexts_[1]) breakCovered_ = StatusBar1->PanelText(1);
+  StatusBar1->SetPanelText(panel, text);
+  if (panel == 1 || panel == 2) breakTexts_[panel] = text;
+}
 void TVELT_main::Caption(const std::string& text) { SetCaption(program_.TitlePrefix + text); }
+
+void TVELT_main::ModelStateChanged() {
+  if (followState_) followState_->Soon();
+}
 
 bool TVELT_main::WalkGoesOn(int done, int total) {
   if (done >= total) {

@@ -22,6 +22,7 @@
 #include "shell/windows/window_registry.h"
 #include "texts/program_text.h"
 
+class AfterUserActions;
 class IntervalTimer;
 class MainMenu;
 class MenuItem;
@@ -133,6 +134,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   void Status(int panel, const std::string& text) override;
   void StatusPath(int panel, const std::string& path) override;
   void SolverStatus(const std::string& text) override;
+  void BreakStatus(int panel, const std::string& text) override;
+  void CycleCloses() override;
   // The caption of the open model, after the program's title prefix.
   void Caption(const std::string& text) override;
   // Shows how far a long walk to a position got in panel 0 and stops it on Esc.
@@ -151,6 +154,9 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // user's choice of it is: the window captions itself anew (Konf_Local_Interface).
   int Language() const override { return state_.LangEnglish; }
   void SetLanguage(int language) override;
+  // An edit noted by the document: the open windows follow it (FollowModelState) once the
+  // handler that made it is done.
+  void ModelStateChanged() override;
 
   // ---- controls ----
   MenuItem* Item(const std::string& name) const;
@@ -219,7 +225,12 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   std::map<SpeedButton*, ChildWindowId> toggles_;
   std::map<ChildWindowId, std::string> windowCommands_;  // commands per window, for RefreshCommands
   std::string lastPickedFolder_;
-  std::string solverText_;  // the solver's text last shown in panel 2
+  std::string solverText_;     // the solver's text last shown in panel 2
+  std::string breakTexts_[3];  // the break lines last shown in panels 1 and 2
+  std::string breakCovered_;   // what panel 1 showed before its break line
+  // After every action of the user and every edit the document notes, each open window
+  // compares what its picture was drawn from with the model now (FollowModelState).
+  std::unique_ptr<AfterUserActions> followState_;
   // The window that asked for the open under way; it stays when the model's windows close.
   QPointer<const QWidget> keepAtModelChange_;
   int messagesShown_ = 0;

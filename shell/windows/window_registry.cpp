@@ -95,12 +95,35 @@ void SetOpenWindow(ProgramState& state, ChildWindowId id, QWidget* window) {
   flag = 1;
 }
 
-void NoteModelEdited(const ProgramState& state, const QWidget* editor) {
-  for (int i = 0; i < kCount; ++i) {
-    QWidget* w = OpenWindow(state, static_cast<ChildWindowId>(i));
-    if (w == editor) continue;
-    if (auto* follower = dynamic_cast<ModelEditFollower*>(w)) follower->FollowModelEdit();
+bool ModelStateFollower::FollowModelState() {
+  if (following_) return false;
+  const DrawnFrom now = StateNow();
+  if (now == drawn_) return false;
+  following_ = true;
+  const DrawnFrom was = drawn_;
+  // What the window draws from is taken as drawn even when the drawing could not be made (no
+  // model bound): the next change is compared with it, not the same one again and again.
+  drawn_ = now;
+  DrawWhatDiffers(was, now);
+  following_ = false;
+  return true;
+}
+
+uint64_t StateKeyOf(std::span<const int32_t> values) {
+  // FNV-1a over the values' bytes.
+  uint64_t key = 14695981039346656037ull;
+  for (const int32_t v : values) {
+    auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i, u >>= 8) key = (key ^ (u & 0xFFu)) * 1099511628211ull;
   }
+  return key;
+}
+
+void FollowModelState(const ProgramState& state) {
+  if (state.ALLRUNFormOpen) return;
+  for (int i = 0; i < kCount; ++i)
+    if (auto* follower = dynamic_cast<ModelStateFollower*>(OpenWindow(state, static_cast<ChildWindowId>(i))))
+      follower->FollowModelState();
 }
 
 QWidget* MakeWindow(const WindowFactory& factory, const OpenRequest& request) {

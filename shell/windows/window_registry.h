@@ -6,6 +6,7 @@
 // with (BindModel). Until then the commands that open it stay disabled.
 #include <cstdint>
 #include <functional>
+#include <span>
 
 #include "shell/windows/program_state.h"
 
@@ -108,19 +109,61 @@ class ModelEditsHolder {
   virtual void WriteEditsIntoModel() = 0;
 };
 
-// A window that draws the model and draws it again when another window has put an edit into
-// the model (the plans, the structure window, the loads plan), so that no picture shows the
-// model as it was before the edit.
-class ModelEditFollower {
- public:
-  virtual ~ModelEditFollower() = default;
-  // The model was edited elsewhere: the window draws what it shows again from the model.
-  virtual void FollowModelEdit() = 0;
+// What a window's picture is drawn from: the model's edits (ModelDocument::Generation), its
+// count of positions, the position it stands at, the positions the window draws (its
+// selection) and the window's own settings, the last two folded into numbers by the window.
+// Equal states draw equal pictures; a state part a window does not draw from stays 0.
+struct DrawnFrom {
+  uint64_t generation = 0;
+  int32_t positions = 0;
+  int32_t position = 0;
+  uint64_t selection = 0;
+  uint64_t settings = 0;
+  // Drawn by the run window at one of its steps: the run's own picture (a photo built up over
+  // the steps, the points played so far), which no state of the model draws.
+  bool inRun = false;
+  bool operator==(const DrawnFrom&) const = default;
 };
 
-// Has every open window of `state` that follows the model's edits, but `editor`, draw the model
-// again. The window that edited the model calls it once the edit is in the model.
-void NoteModelEdited(const ProgramState& state, const QWidget* editor);
+// A window whose picture is a function of the model's state (DrawnFrom). It keeps the state its
+// picture was drawn from; whenever the model may have changed (an edit noted by the document, a
+// user's action in any window, a step of the run window) the main window has every open window
+// compare that with the state now (FollowModelState), and a window whose state differs draws
+// again what differs. So no handler that changes the model has to know which pictures show it.
+// Whether the picture is made again, and which of its parts, is then the drawing's own business
+// (Canvas::DrawCached lays down the parts drawn by the same calls as before).
+class ModelStateFollower {
+ public:
+  virtual ~ModelStateFollower() = default;
+  // The state the window would draw its picture from now.
+  virtual DrawnFrom StateNow() const = 0;
+  // Draws again what differs between the state the picture shows (`was`) and `now`.
+  virtual void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) = 0;
+  // The picture was drawn from the state now: every drawing of the window says so at its end.
+  void NoteDrawn() { drawn_ = StateNow(); }
+  // The run window drew the window at one of its steps (RunAllWindows).
+  void NoteDrawnInRun() {
+    drawn_ = StateNow();
+    drawn_.inRun = true;
+  }
+  // Draws what differs when the state differs from the one drawn; true when it drew.
+  bool FollowModelState();
+  const DrawnFrom& Drawn() const { return drawn_; }
+
+ private:
+  DrawnFrom drawn_;
+  bool following_ = false;
+};
+
+// A number that stands for a list of values in a DrawnFrom (a window's positions chosen, its
+// settings): equal lists give equal numbers, and lists that differ, other numbers but by a
+// rare chance.
+uint64_t StateKeyOf(std::span<const int32_t> values);
+
+// Has every open window of `state` compare the state its picture was drawn from with the
+// model now and draw what differs (ModelStateFollower). While the run window is open the
+// windows show its steps, which it draws; they follow the model again once it has closed.
+void FollowModelState(const ProgramState& state);
 
 // Creates the window (an MdiChildForm or a ToolWindow). Returns null when it could not be
 // made. A window that is ModelBound is bound to the request's document after this.

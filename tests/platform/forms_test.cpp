@@ -5,19 +5,25 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/app_hooks.h"
 #include "platform/canvas.h"
 
 #include "platform/forms.h"
+#include "platform/input_controls.h"
+#include "platform/text_controls.h"
 #include "tests/support/window_layers.h"
 
 namespace {
@@ -392,4 +398,105 @@ TEST(ToolWindowTest, EscapeClosesItUnlessItHasNoCloseButton) {
   EXPECT_FALSE(tool.isNull());
   EXPECT_TRUE(tool->isVisible());
   tool->close();
+}
+
+namespace {
+
+// Two windows side by side: A with a push button that counts its clicks, B with an edit.
+struct TwoWindows {
+  explicit TwoWindows(MdiFrame& f) : frame(f) {
+    a = new MdiChildForm(&frame, "A");
+    button = new PushButton(a, "Обновить");
+    button->SetBounds(10, 70, 100, 26);
+    button->OnClick = [this] { ++pressed; };
+    a->SetBounds(0, 0, 300, 200);
+    a->Show();
+    b = new MdiChildForm(&frame, "B");
+    edit = new Edit(b, "12");
+    edit->SetBounds(10, 10, 100, 24);
+    b->SetBounds(320, 0, 300, 200);
+    b->Show();
+    QApplication::setActiveWindow(&frame);
+  }
+  // B active, the focus in its edit.
+  void ActivateB() {
+    b->BringToFront();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+  }
+  MdiFrame& frame;
+  MdiChildForm* a;
+  PushButton* button;
+  int pressed = 0;
+  MdiChildForm* b;
+  Edit* edit;
+};
+
+}  // namespace
+
+// A click on a window that is not the active one acts at once, as on a desktop: the window
+// comes forward and the control clicked (a radio button, a push button, the title bar's close
+// box) does what it does, with no second click.
+TEST_F(MdiTest, TheFirstClickOnAnInactiveWindowActs) {
+  TwoWindows w(*frame);
+  auto* choice = new RadioButton(w.a, "выборочные");
+  auto* all = new RadioButton(w.a, "все");
+  all->SetChecked(true);
+  choice->SetBounds(10, 40, 140, 24);
+  all->SetBounds(10, 10, 140, 24);
+  choice->show();
+  all->show();
+  w.ActivateB();
+  ASSERT_EQ(frame->ActiveChild(), w.b);
+  QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
+  Settle();
+  EXPECT_TRUE(choice->isChecked());
+  EXPECT_EQ(frame->ActiveChild(), w.a);
+  w.ActivateB();
+  QTest::mouseClick(w.button, Qt::LeftButton, {}, w.button->rect().center());
+  Settle();
+  EXPECT_EQ(w.pressed, 1);
+  EXPECT_EQ(frame->ActiveChild(), w.a);
+
+  // The close box of the title bar.
+  w.ActivateB();
+  QMdiSubWindow* sub = frame->Area()->subWindowList().front();
+  ASSERT_EQ(sub->widget(), w.a);
+  QStyleOptionTitleBar title;
+  title.initFrom(sub);
+  title.subControls = QStyle::SC_All;
+  title.titleBarFlags = sub->windowFlags();
+  title.titleBarState = sub->windowState();
+  title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+  const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub);
+  ASSERT_TRUE(box.isValid());
+  QPointer<MdiChildForm> alive(w.a);
+  QTest::mouseMove(sub, box.center());
+  QTest::mouseClick(sub, Qt::LeftButton, {}, box.center());
+  Settle();
+  EXPECT_TRUE(alive.isNull()) << "one click on the close box closes the window";
+}
+
+// A click that moves the focus out of the active window, whose exit handler then does long work
+// that looks at the pending events (a redraw that walks a long cycle), still acts: its release,
+// which waited in the queue, is held back until the work is over, not dropped.
+TEST_F(MdiTest, AClickWhoseFocusMoveStartsLongWorkStillActs) {
+  TwoWindows w(*frame);
+  int clickedDuringWork = -1;
+  w.edit->OnExit = [&] {
+    EXPECT_FALSE(EscapePressedMeanwhile());
+    clickedDuringWork = w.pressed;
+  };
+  w.ActivateB();
+  ASSERT_EQ(frame->ActiveChild(), w.b);
+  // The release is in the queue already when the press is handled, as the window system
+  // queues both of a quick click.
+  const QPoint at = w.button->rect().center();
+  QCoreApplication::postEvent(w.button, new QMouseEvent(QEvent::MouseButtonRelease, at, w.button->mapToGlobal(at),
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+  QTest::mousePress(w.button, Qt::LeftButton, {}, at);
+  EXPECT_EQ(clickedDuringWork, 0) << "the click acts after the work, not in its middle";
+  Settle();
+  EXPECT_EQ(w.pressed, 1);
+  EXPECT_EQ(frame->ActiveChild(), w.a);
 }

@@ -471,6 +471,30 @@ TEST_F(AnalysisWindowTest, ThePositionsTypedAreTheOnlyOnesTheResultDraws) {
   EXPECT_FALSE(w->Settings().List_pol->isEnabled());
 }
 
+// The dynamic result draws the positions typed too, as the reduced-loads window with the same
+// choice does, and "Сохранить" keeps the choice for the next opening.
+TEST_F(AnalysisWindowTest, ThePositionsTypedAreTheOnlyOnesTheDynamicResultDrawsAndTheyAreKept) {
+  TAnalyz_ParF* w = Open();
+  EnterCouplerVariants(w);
+  EnterLoadCurves(w);
+  Click(w->Settings().RadioButton2);
+  TypeAndLeave(w->Settings().List_pol, "12");
+  Click(w->Button_ReView);
+  Click(w->Button2);
+  w->WaitRun();
+  ASSERT_EQ(w->State().Drawn.size(), 3u);
+  for (const VariantPoints& v : w->State().Drawn) EXPECT_EQ(v.X, (std::vector<int>{12}));
+  Click(w->Button2);  // back to the input view
+  Click(w->Save_arg);
+  ASSERT_EQ(frame->ChildCount(), 0);
+  ProcessPendingEvents();
+  w = Open();
+  EXPECT_EQ(w->Data().Current().Graph.PositionsMode, 1);
+  EXPECT_TRUE(w->Settings().RadioButton2->Checked());
+  EXPECT_TRUE(w->Settings().List_pol->isEnabled());
+  EXPECT_EQ(w->Settings().List_pol->Text(), "12");
+}
+
 TEST_F(AnalysisWindowTest, TheCurveTableStepsThroughTheQuantitiesOfTheCalculationMode) {
   TAnalyz_ParF* w = Open();
   TypeAndLeave(w->Edit1, "7");

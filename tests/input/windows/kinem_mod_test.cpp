@@ -954,6 +954,10 @@ TEST_F(ModelEditorTest, ThePlanWindowsFollowAnEditWithoutARefresh) {
   ASSERT_EQ(D(Vec(2).Value[0]), coupler);
   const std::vector<QImage> followed = pictures();
   EXPECT_EQ(Messages(), std::vector<std::string>{}) << "the closed contour is no problem";
+  // Nor does the status bar say any longer that the contour does not close.
+  for (int panel : {1, 2})
+    for (int id : {230610, 230613})
+      EXPECT_EQ(Main().StatusText(panel).find(LangText(0, id)), std::string::npos) << Main().StatusText(panel);
 
   for (TPlanWindow* w : plans) {
     QTest::mouseClick(w->Button_ReView, Qt::LeftButton);
@@ -966,4 +970,26 @@ TEST_F(ModelEditorTest, ThePlanWindowsFollowAnEditWithoutARefresh) {
     EXPECT_TRUE(followed[i] == refreshed[i]) << "the picture differs from the one a Refresh draws";
   }
   DialogScript::Reset();
+}
+
+// With the intermediate arguments on, the editor solves the position it shows at the step the
+// intermediate model stands at, as every other window does: the series of a model whose files
+// hold every record are read without a complaint, at the opening and at each Refresh.
+TEST_F(ModelEditorTest, IntermediatePositionsReadWithoutAFalseError) {
+  const fs::path folder = home_ / "four_bar";
+  fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(Doc(), folder.string(), &error)) << error;
+  Doc().Config.CfgUseIntermediateArgs = 1;
+  Doc().Config.CfgIntermediateOverMain = 0;
+  ASSERT_GT(Doc().Model_dop.PositionCount, 0);
+  // A pass over the cycle ran before (the plans', a report's): the intermediate model as such
+  // a pass leaves it.
+  Doc().Model_dop.CurrentPosition = Doc().Model_dop.PositionCount;
+  TKinem_Mod& e = Open();
+  EXPECT_EQ(Main().StatusText(0).find("Ошибок"), std::string::npos) << Main().StatusText(0);
+  QTest::mouseClick(e.Button_ReView, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(Main().StatusText(0).find("Ошибок"), std::string::npos) << Main().StatusText(0);
+  EXPECT_TRUE(Messages().empty());
 }

@@ -1,0 +1,211 @@
+// Every window's picture is drawn from the model's state: its edits, its count of positions,
+// the position it stands at and the positions chosen. A change made in one window, as a user
+// makes it, is followed by every other open window at once: each shows the picture its own
+// Refresh would draw, where before it kept the old one until the user pressed "Обновить".
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/windows/analyz_par_window.h"
+#include "analysis/windows/register_analysis_windows.h"
+#include "input/windows/arguments_window.h"
+#include "input/windows/kinem_mod.h"
+#include "model/units.h"
+#include "plan/windows/plan_window.h"
+#include "platform/dialogs.h"
+#include "platform/image_box.h"
+#include "platform/input_controls.h"
+#include "platform/speed_button.h"
+#include "platform/string_grid.h"
+#include "platform/text_controls.h"
+#include "shell/windows/all_run_form.h"
+#include "tests/input/windows/program_windows_test.h"
+#include "tests/support/model_state.h"
+#include "texts/lang_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A window that draws the model: the tool button that opens it and its id.
+struct DrawingWindow {
+  const char* button;
+  ChildWindowId id;
+};
+
+const std::vector<DrawingWindow>& DrawingWindows() {
+  static const std::vector<DrawingWindow> windows = {
+      {"Plan_pol0", ChildWindowId::ModPLanPol},   {"StrVM1", ChildWindowId::StrVM},
+      {"KinSt", ChildWindowId::ModPlanReak},      {"Zav_par0", ChildWindowId::ModZavPar},
+      {"Din_1", ChildWindowId::ModEng},           {"Kin_Model", ChildWindowId::KinemMod},
+      {"Analyz_Par1", ChildWindowId::AnalyzParF},
+  };
+  return windows;
+}
+
+// The window's picture: its largest image box.
+QImage PictureOf(QWidget* w) {
+  ImageBox* largest = nullptr;
+  for (ImageBox* box : w->findChildren<ImageBox*>())
+    if (!largest || box->width() * box->height() > largest->width() * largest->height()) largest = box;
+  return largest ? largest->Picture().Image().copy() : QImage();
+}
+
+}  // namespace
+
+class PicturesFollowTheModel : public ProgramWindowsTest {
+ protected:
+  void SetUp() override {
+    ProgramWindowsTest::SetUp();
+    RegisterAnalysisWindows();
+    const fs::path folder = home_ / "Models" / "four_bar";
+    fs::create_directories(folder.parent_path());
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+    Main().show();
+    QApplication::setActiveWindow(&Main());
+    std::string error;
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
+    Main().Document().Config.CfgPlayDelayMs = 0;
+    Main().RefreshCommands();
+  }
+
+  void TearDown() override {
+    if (State().ALLRUNFormOpen) Main().StopRunWindow();
+    ProcessPendingEvents();
+    ProgramWindowsTest::TearDown();
+  }
+
+  MODEL& Model() { return Main().Document().Model; }
+
+  // The user presses a tool button.
+  void Press(const char* button) {
+    QTest::mouseClick(Main().Button(button), Qt::LeftButton);
+    ProcessPendingEvents();
+    QApplication::setActiveWindow(&Main());
+    ProcessPendingEvents();
+  }
+
+  std::vector<QWidget*> OpenAll() {
+    std::vector<QWidget*> windows;
+    for (const DrawingWindow& d : DrawingWindows()) {
+      Press(d.button);
+      windows.push_back(OpenWindow(d.id));
+      EXPECT_NE(windows.back(), nullptr) << d.button;
+    }
+    return windows;
+  }
+
+  static std::vector<QImage> Pictures(const std::vector<QWidget*>& windows) {
+    std::vector<QImage> out;
+    for (QWidget* w : windows) out.push_back(PictureOf(w));
+    return out;
+  }
+
+  // Every window's "Обновить" pressed: the picture drawn from the model as it is now.
+  static std::vector<QImage> Refreshed(const std::vector<QWidget*>& windows) {
+    for (QWidget* w : windows) {
+      auto* refresh = w->findChild<QAbstractButton*>("Button_ReView");
+      EXPECT_NE(refresh, nullptr) << w->objectName().toStdString();
+      if (!refresh) continue;
+      QTest::mouseClick(refresh, Qt::LeftButton);
+      ProcessPendingEvents();
+      if (auto* analysis = dynamic_cast<TAnalyz_ParF*>(w)) analysis->WaitRun();
+    }
+    return Pictures(windows);
+  }
+
+  // Types into an edit and leaves it for `next`, as the Tab key or a click does.
+  static void TypeInto(Edit* edit, const std::string& text, QWidget* next) {
+    edit->setFocus(Qt::MouseFocusReason);
+    ProcessPendingEvents();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    next->setFocus(Qt::MouseFocusReason);
+    ProcessPendingEvents();
+  }
+};
+
+// The count of positions typed in the arguments window, a vector's length typed in the
+// kinematic editor, and the run window's steps and stop: every other window shows at once
+// the picture its Refresh draws. (The editor draws its own edits as its handlers do.)
+TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
+  const std::vector<QWidget*> windows = OpenAll();
+  ASSERT_EQ(windows.size(), DrawingWindows().size());
+  for (QWidget* w : windows) ASSERT_NE(w, nullptr);
+  // A picture that shows the cycle shows another cycle: the graphs' "Xmax=" among them.
+  const std::vector<ChildWindowId> showTheCycle = {ChildWindowId::ModPLanPol, ChildWindowId::ModZavPar,
+                                                   ChildWindowId::ModEng, ChildWindowId::AnalyzParF};
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::vector<ChildWindowId> changed;           // windows whose picture must differ from before
+    ChildWindowId madeIn = ChildWindowId::Count;  // the window the change is made in
+  };
+  const double coupler = Main().Document().VectorTable()[2].Value[0];
+  const Change changes[] = {
+      {"the count of positions",
+       [&] {
+         Press("Arg_Model");
+         auto* args = dynamic_cast<ArgumentsWindow*>(OpenWindow(ChildWindowId::ArgumentMod));
+         ASSERT_NE(args, nullptr);
+         TypeInto(args->NPOL_E, "72", args->DG_ARG);
+         ASSERT_EQ(Model().PositionCount, 73);
+         Press("Arg_Model");  // closed again
+       },
+       showTheCycle},
+      {"a vector's length",
+       [&] {
+         auto* e = dynamic_cast<TKinem_Mod*>(OpenWindow(ChildWindowId::KinemMod));
+         ASSERT_NE(e, nullptr);
+         const int row = 2;  // the coupler's row of the vector grid
+         ASSERT_EQ(e->DG_IVC->Cell(0, row), "2");
+         e->DG_IVC->setFocus(Qt::MouseFocusReason);
+         e->DG_IVC->SetCurrentCell(1, row);
+         const QString text = QString::fromStdString(FormatG(coupler * 0.97 * LengthUnitFactor(Model().Units)));
+         QTest::keyClicks(e->DG_IVC, text.left(1));
+         QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+         e->Edit6->setFocus(Qt::MouseFocusReason);
+         ProcessPendingEvents();
+         const double typed = Main().Document().VectorTable()[2].Value[0];
+         ASSERT_NE(typed, coupler);
+       },
+       {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak, ChildWindowId::ModZavPar},
+       ChildWindowId::KinemMod},
+      {"the run window's steps and stop",
+       [&] {
+         Press("Discreetly");
+         auto* run = dynamic_cast<TALL_RUN_form*>(OpenWindow(ChildWindowId::ALLRUNForm));
+         ASSERT_NE(run, nullptr);
+         for (int i = 0; i < 4; ++i) QTest::mouseClick(run->RUN_VELT_btn, Qt::LeftButton);
+         ProcessPendingEvents();
+         ASSERT_EQ(Model().CurrentPosition, 3);
+         QPointer<TALL_RUN_form> alive(run);
+         QTest::mouseClick(run->Esc_arg, Qt::LeftButton);
+         for (int guard = 0; guard < 100 && alive; ++guard) QTest::qWait(1);
+         ProcessPendingEvents();
+         ASSERT_EQ(Model().CurrentPosition, 0);
+       },
+       {}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::vector<QImage> before = Refreshed(windows);
+    c.make();
+    const std::vector<QImage> followed = Pictures(windows);
+    const std::vector<QImage> refreshed = Refreshed(windows);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (DrawingWindows()[i].id == c.madeIn) continue;
+      SCOPED_TRACE(windows[i]->objectName().toStdString());
+      EXPECT_TRUE(followed[i] == refreshed[i]) << "the picture is not the one a Refresh draws";
+      if (std::find(c.changed.begin(), c.changed.end(), DrawingWindows()[i].id) != c.changed.end()) {
+        EXPECT_TRUE(followed[i] != before[i]) << "the picture did not change";
+      }
+    }
+  }
+}
