@@ -41,6 +41,12 @@ void LinesCanvas::Polygon(const std::vector<CanvasPoint>& points) {
   BoundsCanvas::Polygon(points);
 }
 
+void LinesCanvas::TextOut(int x, int y, const std::string& text) {
+  if (!writingLabel_ && !text.empty() && (fontColor_ & 0xFFFFFFu) != background_)
+    texts_.push_back({x, y, x + TextWidth(text), y + TextHeight(text)});
+  BoundsCanvas::TextOut(x, y, text);
+}
+
 void LinesCanvas::AddArc(int x1, int y1, int x2, int y2, double from, double sweep) {
   const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
   const double rx = std::abs(x2 - x1) / 2.0, ry = std::abs(y2 - y1) / 2.0;

@@ -122,11 +122,12 @@ struct ContourBreak {
   int gridCode = 0;
   int colorMode = 0;
   int fontSize = 0;
-  int note = 0;
+  int note = 0;  // the top of the note on the plan; -1: no note is written there
 };
 
-// The message of the broken contour, on the plan and in panels 1 and 2 of the status bar, and
-// the dashed line from the drawn end of the broken vector (`start`, the start of the next
-// vector) to the point it would need; `start` moves to that point.
-void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
-                      const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
+// The message of the broken contour, on the plan (from `note` down, wrapped within the drawing
+// rectangle) and in panels 1 and 2 of the status bar, and the dashed line from the drawn end of
+// the broken vector (`start`, the start of the next vector) to the point it would need; `start`
+// moves to that point. Returns where a note below it may start.
+int DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
+                     const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);

@@ -108,9 +108,10 @@ struct PlanDrawState {
   // What every position's labels keep clear of besides one another (the loads plan's scale
   // bar, which lies within its drawing rectangle).
   std::vector<CanvasRect> LabelsKeepClear;
-  // The lines of the position about to be drawn, when the plan drew them first on a canvas that
-  // keeps lines (the loads plan): its labels keep clear of them too.
+  // The lines and the notes (texts that are no labels) of the position about to be drawn, found
+  // by drawing it first on a canvas that keeps them (DrawPlan): its labels keep clear of them too.
   std::vector<CanvasSegment> LinesKeepClear;
+  std::vector<CanvasRect> TextsKeepClear;
   // The points its labels name that were found with those lines (the pins, the common centre):
   // a label beside one of them keeps nearer its own than any other.
   std::vector<CanvasPoint> LabelledPoints;

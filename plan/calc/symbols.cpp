@@ -425,6 +425,60 @@ void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
     draw(canvas, at);
 }
 
+namespace {
+
+// The bytes of the UTF-8 character that starts at `at`.
+std::size_t CharacterLength(const std::string& text, std::size_t at) {
+  std::size_t n = 1;
+  while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0u) == 0x80u) ++n;
+  return n;
+}
+
+// Breaks a word wider than `room` between its characters: every piece but the last is kept in
+// `lines`, the last returned.
+std::string BreakWord(const std::string& word, int room, Canvas& canvas, std::vector<std::string>& lines) {
+  std::string piece;
+  for (std::size_t at = 0; at < word.size();) {
+    const std::size_t n = CharacterLength(word, at);
+    const std::string longer = piece + word.substr(at, n);
+    if (!piece.empty() && canvas.TextWidth(longer) > room) {
+      lines.push_back(piece);
+      piece = word.substr(at, n);
+    } else {
+      piece = longer;
+    }
+    at += n;
+  }
+  return piece;
+}
+
+}  // namespace
+
+std::vector<std::string> WrappedLines(const std::string& text, int room, Canvas& canvas) {
+  std::vector<std::string> lines;
+  if (canvas.TextWidth(text) <= room) {
+    if (!text.empty()) lines.push_back(text);
+    return lines;
+  }
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (canvas.TextWidth(longer) <= room) {
+      line = longer;
+    } else {
+      if (!line.empty()) lines.push_back(line);
+      line = canvas.TextWidth(word) > room ? BreakWord(word, room, canvas, lines) : word;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 CanvasRect RectOfClip(const int clip[4]) { return {clip[0], clip[2], clip[1], clip[3]}; }
 
 CanvasPoint VectorLabelPosition(int side, CanvasPoint from, CanvasPoint to, int size1, int size2, double t) {

@@ -141,6 +141,11 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
 void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
                 const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout);
 
+// The lines of a text broken at its blanks so that each is at most `room` pixels wide in the
+// canvas's font; a word wider than the room is broken between its characters, so that no line
+// is wider than the room unless one character is. A message is wrapped so, never cut.
+std::vector<std::string> WrappedLines(const std::string& text, int room, Canvas& canvas);
+
 // A rectangle given as the plans keep it, left, right, top, bottom.
 CanvasRect RectOfClip(const int clip[4]);
 
