@@ -869,14 +869,22 @@ struct MovedState {
 };
 
 void DrawPosition(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
-                  const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
+                  const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state,
+                  bool replayLabels = false);
 
 // Draws the position first on a canvas that keeps its lines, its notes and the points its labels
 // name, and draws nothing: the labels of the drawing keep clear of all of them, of what is drawn
 // after them too. That drawing says nothing in the status bar and reports nothing, and what it
 // moved on in the state is put back. A layer drawn in white ink (a mask) is found as the figure.
-void FindPlanLines(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, const PlanSettings& settings,
+// True when the lines are those found for another layer of the position in this pass.
+bool FindPlanLines(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, const PlanSettings& settings,
                    const PlanSources& sources, PlanDrawState& state) {
+  PlanDrawState::FoundLines& found = state.LinesFound;
+  if (state.LinesPass != 0 && found.pass == state.LinesPass && found.position == model.CurrentPosition &&
+      found.planMode == drawing.planMode) {
+    state.LinesKeepClear = found.lines, state.LabelledPoints = found.points, state.TextsKeepClear = found.texts;
+    return true;
+  }
   LinesCanvas lines(canvas, kColorWhite, canvas.Width(), canvas.Height());
   canvas.CopyStateTo(lines);
   PlanSources quiet = sources;
@@ -893,6 +901,9 @@ void FindPlanLines(const MODEL& model, const PlanDrawing& drawing, Canvas& canva
   state.LinesKeepClear = lines.Segments();
   state.LabelledPoints = lines.Points();
   state.TextsKeepClear = lines.Texts();
+  if (state.LinesPass != 0)
+    found = {state.LinesPass, model.CurrentPosition, drawing.planMode, lines.Segments(), lines.Points(), lines.Texts()};
+  return false;
 }
 
 }  // namespace
@@ -903,15 +914,16 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
     DrawPosition(model, drawing, canvas, second, settings, sources, state);
     return;
   }
-  FindPlanLines(model, drawing, canvas, settings, sources, state);
-  DrawPosition(model, drawing, canvas, second, settings, sources, state);
+  // Another layer of the position drawn in this pass writes its labels where that one did.
+  const bool again = FindPlanLines(model, drawing, canvas, settings, sources, state);
+  DrawPosition(model, drawing, canvas, second, settings, sources, state, again);
   state.LinesKeepClear.clear(), state.LabelledPoints.clear(), state.TextsKeepClear.clear();
 }
 
 namespace {
 
 void DrawPosition(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
-                  const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
+                  const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state, bool replayLabels) {
   PositionPlan p{.model = model,
                  .drawing = drawing,
                  .canvas = canvas,
@@ -931,7 +943,10 @@ void DrawPosition(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas
 
   p.noteTop = p.view.clip[2];
   StartPosition(p);
-  state.Labels.Clear();
+  if (replayLabels)
+    state.Labels.ClearToReplay();
+  else
+    state.Labels.Clear();
   for (const CanvasRect& box : state.LabelsKeepClear) state.Labels.Take(box);
   for (const CanvasRect& box : state.TextsKeepClear) state.Labels.Take(box);
   state.Labels.TakeLines(state.LinesKeepClear);

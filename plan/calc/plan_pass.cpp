@@ -476,8 +476,10 @@ void PositionsPass::DrawLayer(int layer, Canvas& canvas) {
 void PositionsPass::DrawMechanism() {
   if (model_.PlanOptions.Scale > 0) window_.MetresPerBar = 100 / model_.PlanOptions.Scale;
   SetScaleBarTexts(window_, model_, state_, settings_.Language);
+  state_.StartLayers();
   DrawLayer(0, *pictures_.mask);
   DrawLayer(1, *pictures_.figure);
+  state_.EndLayers();
   Compose(*pictures_.figure, *pictures_.mask, *pictures_.visible, W_, H_);
 }
 
