@@ -476,10 +476,13 @@ void PositionsPass::DrawLayer(int layer, Canvas& canvas) {
 void PositionsPass::DrawMechanism() {
   if (model_.PlanOptions.Scale > 0) window_.MetresPerBar = 100 / model_.PlanOptions.Scale;
   SetScaleBarTexts(window_, model_, state_, settings_.Language);
+  // The structure table reaches over the drawing rectangle's lower edge: the labels keep clear.
+  if (structure_) state_.LabelsKeepClear = {{0, H_ - window_.StripHeight - kStructTableRise, W_, H_}};
   state_.StartLayers();
   DrawLayer(0, *pictures_.mask);
   DrawLayer(1, *pictures_.figure);
   state_.EndLayers();
+  state_.LabelsKeepClear.clear();
   Compose(*pictures_.figure, *pictures_.mask, *pictures_.visible, W_, H_);
 }
 
@@ -605,6 +608,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     model.CurrentPosition = i;
     drawPosition(mode != 1, canvas);
   }
+  input.state->LabelsKeepClear.clear();  // the state is shared with the other plans
   // The positions drawn, their solutions, loads and reactions give way to the model's own.
   if (found) found->PutBack(doc);
   std::vector<StripNote> notes;

@@ -454,6 +454,7 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
   forms[best](canvas, {own.x + place.box.left - extent->left, own.y + place.box.top - extent->top});
   if (layout) {
     layout->Take(place.box);
+    layout->Placed(*extent, place.box);
     layout->TakePoints({anchor});
   }
 }

@@ -131,6 +131,13 @@ class LabelLayout {
   // across and down; points within 2 pixels of `own` are the same).
   bool NearerThanOthers(const CanvasRect& box, CanvasPoint own) const;
   const std::vector<CanvasRect>& Taken() const { return taken_; }
+  // The boxes of the labels placed since the last Clear, in order (what they keep clear of that
+  // is no label is not among them).
+  std::vector<CanvasRect> PlacedLabels() const {
+    std::vector<CanvasRect> boxes;
+    for (const auto& p : placed_) boxes.push_back(p.second);
+    return boxes;
+  }
   const std::vector<CanvasSegment>& Lines() const { return lines_; }
 
  private:
