@@ -87,8 +87,10 @@ class LabelCells {
   std::vector<int> touched_;  // the cells holding items, emptied by Clear
 };
 
-// The labels written on one drawing of a position, so that each label placed there keeps
-// clear of those placed before it (DrawLabelWithin). A drawing starts it afresh.
+// The one placer of the pictures' labels: what a drawing holds (its lines, its notes, the labels
+// placed so far) so that each label placed there keeps clear of all of it, near its own place
+// (DrawLabelWithin) or beside the point it names (DrawLabelBeside), whole within the picture. A
+// drawing starts it afresh. The tests read where the labels went (PlacedLabels).
 class LabelLayout {
  public:
   void Clear() {
