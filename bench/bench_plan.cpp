@@ -82,8 +82,10 @@ struct Scene {
     picture.SetBrushColor(kBackground);
     picture.SetPenWidth(1);
     picture.Rectangle(0, 0, kWidth, kHeight);
+    state.StartLayers();
     DrawPlanIfSelected(doc.Model, {kPlanKinematic, 0, 0}, mask, scratch, settings, sources, state);
     DrawPlanIfSelected(doc.Model, {kPlanKinematic, 0, 1}, figure, scratch, settings, sources, state);
+    state.EndLayers();
     SpriteRec sprite;
     InitSprite(sprite, figure, mask, kWidth, kHeight);
     DrawSprite(sprite, picture, 0, 0, kWidth, kHeight);

@@ -41,6 +41,12 @@ void LinesCanvas::Polygon(const std::vector<CanvasPoint>& points) {
   BoundsCanvas::Polygon(points);
 }
 
+void LinesCanvas::TextOut(int x, int y, const std::string& text) {
+  if (!writingLabel_ && !text.empty() && (fontColor_ & 0xFFFFFFu) != background_)
+    texts_.push_back({x, y, x + TextWidth(text), y + TextHeight(text)});
+  BoundsCanvas::TextOut(x, y, text);
+}
+
 void LinesCanvas::AddArc(int x1, int y1, int x2, int y2, double from, double sweep) {
   const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
   const double rx = std::abs(x2 - x1) / 2.0, ry = std::abs(y2 - y1) / 2.0;
@@ -57,6 +63,10 @@ void LinesCanvas::AddArc(int x1, int y1, int x2, int y2, double from, double swe
 
 bool SegmentCrosses(const CanvasSegment& s, const CanvasRect& r, int gap) {
   const double left = r.left - gap, right = r.right - 1 + gap, top = r.top - gap, bottom = r.bottom - 1 + gap;
+  // Most segments pass far from the rectangle: their extents do not meet it.
+  if (std::max(s.from.x, s.to.x) < left || std::min(s.from.x, s.to.x) > right || std::max(s.from.y, s.to.y) < top ||
+      std::min(s.from.y, s.to.y) > bottom)
+    return false;
   // Liang-Barsky: the part of the segment within the rectangle, t from 0 to 1.
   const double x0 = s.from.x, y0 = s.from.y, dx = s.to.x - x0, dy = s.to.y - y0;
   double t0 = 0, t1 = 1;

@@ -1,9 +1,10 @@
 #pragma once
 // A canvas that draws nothing and keeps the lines drawn on it as segments: lines, the outlines
 // of rectangles, ellipses and polygons, arcs as short chords along their sweep. Texts and lines
-// drawn in the background colour count for nothing, and so does what is drawn while it is told
-// that a label is being written. A plan draws a position on it first so that its labels can keep
-// clear of every line of the drawing, those drawn after them too, and a label beside a point
+// drawn in the background colour count for nothing as lines, and so does what is drawn while it
+// is told that a label is being written; the texts written otherwise (a note) are kept as the
+// boxes they cover. A plan draws a position on it first so that its labels can keep clear of
+// every line and note of the drawing, those drawn after them too, and a label beside a point
 // nearer its own point than any other that a label names.
 #include <vector>
 
@@ -19,6 +20,8 @@ class LinesCanvas : public BoundsCanvas {
       : BoundsCanvas(metrics, background, width, height), background_(background & 0xFFFFFFu) {}
 
   const std::vector<CanvasSegment>& Segments() const { return segments_; }
+  // The boxes of the texts written that are no labels.
+  const std::vector<CanvasRect>& Texts() const { return texts_; }
   // While a label is written its lines are no lines of the drawing.
   void SetWritingLabel(bool on) { writingLabel_ = on; }
   // The points that labels written beside them name (a pin, a centre), noted as they are written.
@@ -30,6 +33,7 @@ class LinesCanvas : public BoundsCanvas {
   void Ellipse(int x1, int y1, int x2, int y2) override;
   void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
   void Polygon(const std::vector<CanvasPoint>& points) override;
+  void TextOut(int x, int y, const std::string& text) override;
 
  private:
   bool Keeps() const { return !writingLabel_ && (penColor_ & 0xFFFFFFu) != background_; }
@@ -40,6 +44,7 @@ class LinesCanvas : public BoundsCanvas {
   Color background_;
   bool writingLabel_ = false;
   std::vector<CanvasSegment> segments_;
+  std::vector<CanvasRect> texts_;
   std::vector<CanvasPoint> points_;
 };
 

@@ -328,7 +328,8 @@ void TKinem_Mod::IvSvToGridT() {
   SG_vect->setUpdatesEnabled(false);
   SG_vect->SetFixedCols(3);
   SG_vect->SetFixedRows(1);
-  SG_vect->FitColumnsToTexts();
+  // Every value shows whole (a third has fifteen digits), as the headers do.
+  SG_vect->FitColumnsToTexts(false);
   SG_vect->setUpdatesEnabled(true);
 }
 

@@ -1,11 +1,13 @@
 #include "plan/calc/draw_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "model/clamp_count.h"
@@ -17,6 +19,7 @@
 #include "plan/calc/model_symbols.h"
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/symbols.h"
+#include "platform/lines_canvas.h"
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
@@ -109,10 +112,9 @@ void SetBrushes(Canvas& canvas, Canvas& second, Color brush) {
 
 // Draws the vector's number beside its line, plain or as r with the number as subscript and
 // a small arrow over it; with a layout whole within the clip rectangle and clear of the labels
-// before it. Returns where the label's text ends, as the structural scheme's label does; without
-// a layout, writes into `box` (when given) the box the label covers.
+// and lines it holds. Returns where the label's text ends, as the structural scheme's label does.
 CanvasPoint DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canvas, const PlanSettings& settings,
-                            PlanDrawState& state, LabelLayout* labels, std::optional<CanvasRect>* box) {
+                            PlanDrawState& state, LabelLayout* labels) {
   canvas.SetFontColor(state.PlanPenColour);
   state.PlanText = std::to_string(v);
   CanvasPoint end{x, y};
@@ -127,13 +129,6 @@ CanvasPoint DrawVectorLabel(int v, int x, int y, const int clip[4], Canvas& canv
     DrawClippedLine(5, end.x - 16, end.y + lift, end.x - 6, end.y + lift, clip, c);
   };
   PlaceLabel(canvas, {x, y}, RectOfClip(clip), label, labels);
-  // Without a layout the label lies at its own place; the box it covers there is asked for by
-  // what must keep clear of it.
-  if (box && !labels && !canvas.MeasuresOnly()) {
-    const CanvasPoint drawnEnd = end;
-    *box = DrawingExtent(canvas, [&](Canvas& c) { label(c, {x, y}); });
-    end = drawnEnd;
-  }
   return end;
 }
 
@@ -156,10 +151,10 @@ Color PaletteColour(const ColorTableData& table, int32_t& rows, int column, int 
   return static_cast<Color>(table[static_cast<std::size_t>(index)][column == 0 ? 0 : 1]);
 }
 
-void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
-                      const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
+int DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
+                     const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
   const int vector = broken.vector, fontSize = broken.fontSize, note = broken.note;
-  if (!InVectorTable(vector) || !sources.vectorTracks) return;
+  if (!InVectorTable(vector) || !sources.vectorTracks) return note;
   const PlanProjection view = ProjectionOf(model.PlanOptions, model.Tip_Mod);
   const TrackPoint tp = ReadTrackPoint(sources.series, sources.vectorTracks[vector], model.CurrentPosition,
                                        model.PositionCount, state.Tracks);
@@ -171,10 +166,18 @@ void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoin
   canvas.SetFontColor(kColorBlack);
   canvas.SetFontSize(fontSize - 5);
 
-  // The note's two lines, below the notes of the contours that broke before it here.
-  const int noteTop = view.clip[2] + (note > 0 ? note : 0) * (2 * fontSize + 12);
+  // The note's two texts, below the notes of the contours that broke before it here, each
+  // wrapped within the drawing rectangle rather than cut at its edge.
+  int noteBottom = note + 2;
+  const auto write = [&](int indent) {
+    const int left = view.clip[0] + indent, room = view.clip[1] - 5 - left;
+    for (const std::string& line : WrappedLines(state.PlanText, std::max(room, 1), canvas)) {
+      canvas.TextOut(left, noteBottom, line);
+      noteBottom += fontSize + 6;
+    }
+  };
   state.PlanText = LangText(lang, 230610) + std::to_string(broken.contour) + LangText(lang, 230611);
-  if (note >= 0) canvas.TextOut(view.clip[0] + 10, noteTop + 2, state.PlanText);
+  if (note >= 0) write(10);
   if (sources.status) sources.status(1, state.PlanText);
 
   const double d = tp.change;
@@ -186,7 +189,7 @@ void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoin
       state.LastBreakIncrease = d;
     else
       state.LastBreakDecrease = d;
-    if (note >= 0) canvas.TextOut(view.clip[0] + 20, noteTop + fontSize + 8, state.PlanText);
+    if (note >= 0) write(20);
     if (sources.status) sources.status(2, state.PlanText);
   }
 
@@ -198,6 +201,7 @@ void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoin
   start = q;
   canvas.SetPenColor(state.PlanPenColour);
   canvas.SetFontColor(state.PlanFontColour);
+  return std::max(noteBottom - 2, note + 2 * fontSize + 12);
 }
 
 void DrawVectorLinks(const MODEL& model, const Vector* vectors, int vector, LinkLines& lines, Canvas& canvas,
@@ -381,13 +385,13 @@ struct PositionPlan {
   // The pen of the scheme at this position (black or the position's colour), kept for the
   // contours: the points drawn before them leave the canvas in their own colours.
   Color schemePen = kColorBlack;
-  // The break notes of this position, one under another. A photo keeps the notes of the
-  // first position drawn on the layer whose contours broke; the later ones would be written
-  // over them.
-  int notes = 0;
+  // The break notes of this position, one under another from the top of the drawing rectangle
+  // (the top of the next). A photo keeps the notes of the first position drawn on the layer whose
+  // contours broke; the later ones would be written over them.
+  int noteTop = 0;
   bool notesDue = false;
-  // The plans of loads lay out their labels, each whole within the drawing rectangle and clear
-  // of those before it (the state's layout); the kinematic plans write each at its own place.
+  // The labels of the position, each whole within the drawing rectangle and clear of those
+  // before it and of the lines and notes of the drawing (the state's layout).
   LabelLayout* labels = nullptr;
   // The vectors whose loads are drawn: a vector that two contours list (a crank that drives
   // both loops) carries its forces, its weight and its reactions once, as the first contour
@@ -399,11 +403,11 @@ struct PositionPlan {
                               drawing.layer, contour, vector,   previous, next};
   }
 
-  // The place of the next break note; -1 when this layer shows the notes of an earlier position.
+  // The top of the next break note; -1 when this layer shows the notes of an earlier position.
   int NextNote() {
     if (!notesDue) return -1;
     state.BreakNoteLayers.insert(&canvas);
-    return notes++;
+    return noteTop;
   }
 };
 
@@ -570,10 +574,8 @@ void ExtendTrajectories(PositionPlan& p, int v, ScreenPoint end) {
 
 // The vector itself: as a machine element of the structural scheme, or as an arrow with its
 // trajectories and label; returns where its link formulas go: where the label's text ended,
-// or the label's corner when no label was written. Into `labelBox`, when given, goes the box of
-// the label written on a plan that lays out no labels.
-CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const VectorOnPlan& vec, int arrow,
-                            std::optional<CanvasRect>* labelBox) {
+// or the label's corner when no label was written.
+CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const VectorOnPlan& vec, int arrow) {
   const int v = vec.number;
   CanvasPoint label;
   if (p.settings.StructuralScheme != 0 && contour.record.TypeCode != 0) {
@@ -596,14 +598,13 @@ CanvasPoint DrawVectorShape(PositionPlan& p, ContourOnPlan& contour, const Vecto
   ExtendTrajectories(p, v, to);
   label = VectorLabelPosition(-1, vec.from, vec.to, p.state.PlanFontSize, p.state.PlanSubFontSize, 0.5);
   if (!scheme && p.model.PlanOptions.NumberVectors != 0 && cut == 0)
-    label = DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels, labelBox);
+    label = DrawVectorLabel(v, label.x, label.y, p.view.clip, p.canvas, p.settings, p.state, p.labels);
   return label;
 }
 
 // The symbols the settings ask for at the vector: the arguments on it, the unknowns of its
 // contour, its link formulas, its gear and diameter circles.
-void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const VectorOnPlan& vec, CanvasPoint label,
-                       const std::optional<CanvasRect>& labelBox) {
+void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const VectorOnPlan& vec, CanvasPoint label) {
   const MODEL& model = p.model;
   const PlanSettings& settings = p.settings;
   const CONTUR& C = contour.record;
@@ -636,14 +637,10 @@ void DrawVectorSymbols(PositionPlan& p, const ContourOnPlan& contour, const Vect
     }
   }
   if (settings.ShowVectorLinks == 1 && vectors && HasVectorLinks(vectors[v])) {
-    // The formulas keep clear of the vector's own line, and on a plan that lays out no labels
-    // of the vector's own label, which formulas moved in from the picture's edge or running
-    // down over the vector would otherwise cover. The plan's layout then holds them.
-    LabelLayout own = p.labels ? *p.labels : LabelLayout{};
-    if (!p.labels && labelBox) own.Take(*labelBox);
-    own.TakeLines({{vec.from, vec.to}});
-    DrawVectorLinkLabel(model, vectors, v, label, RectOfClip(p.view.clip), p.canvas, p.language, &own);
-    if (p.labels && own.Taken().size() > p.labels->Taken().size()) p.labels->Take(own.Taken().back());
+    // The formulas keep clear of the vector's own line (one of the lines the layout holds) and
+    // of its label, which formulas moved in from the picture's edge or running down over the
+    // vector would otherwise cover.
+    DrawVectorLinkLabel(model, vectors, v, label, RectOfClip(p.view.clip), p.canvas, p.language, p.labels);
   }
   if (settings.ShowGears != 0 && vectors) {
     DrawGearCircles(model, vectors, x0, y0, v, p.drawing.layer, p.canvas);
@@ -728,12 +725,8 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
     if (planMode != kPlanLoadsOnly) {
       vec.from = {ToPixel(contour.start.x), ToPixel(contour.start.y)};
       vec.to = {ToPixel(contour.end.x), ToPixel(contour.end.y)};
-      // The box of the vector's label, which its link formulas keep clear of.
-      std::optional<CanvasRect> labelBox;
-      const bool formulas =
-          p.settings.ShowVectorLinks == 1 && p.sources.vectors && HasVectorLinks(p.sources.vectors[v]);
-      const CanvasPoint label = DrawVectorShape(p, contour, vec, highlighted ? 20 : 16, formulas ? &labelBox : nullptr);
-      DrawVectorSymbols(p, contour, vec, label, labelBox);
+      const CanvasPoint label = DrawVectorShape(p, contour, vec, highlighted ? 20 : 16);
+      DrawVectorSymbols(p, contour, vec, label);
     }
     if (planMode > 1 && !p.loadsDrawn.test(std::size_t(v))) {
       p.loadsDrawn.set(std::size_t(v));
@@ -743,9 +736,13 @@ void DrawContourVector(PositionPlan& p, ContourOnPlan& contour, int k) {
 
   // The next vector starts at this one's end, or where a broken contour needs it.
   contour.start = contour.end;
-  if (tp.change != 0)
-    DrawContourBreak(p.model, {contour.number, v, code, p.state.PlanColourMode, p.state.PlanFontSize, p.NextNote()},
-                     contour.start, p.canvas, p.settings, p.sources, p.state);
+  if (tp.change != 0) {
+    const int note = p.NextNote();
+    const int bottom =
+        DrawContourBreak(p.model, {contour.number, v, code, p.state.PlanColourMode, p.state.PlanFontSize, note},
+                         contour.start, p.canvas, p.settings, p.sources, p.state);
+    if (note >= 0) p.noteTop = bottom;
+  }
   p.canvas.SetPenColor(p.state.PlanPenColour);
   p.canvas.SetFontColor(p.state.PlanPenColour);
 }
@@ -812,8 +809,121 @@ void DrawPlanIfSelected(const MODEL& model, const PlanDrawing& drawing, Canvas& 
   if (PlanPositionDrawn(model.PlanOptions, P)) DrawPlan(model, drawing, canvas, second, settings, sources, state);
 }
 
+namespace {
+
+// Whether a drawing of the plan writes labels that the layout places: the vectors' numbers, their
+// arguments, unknowns and link formulas, the points' names, the loads'.
+bool PlanWritesLabels(const MODEL& model, const PlanDrawing& drawing, const PlanSettings& settings,
+                      const PlanSources& sources) {
+  if (drawing.planMode > 1 || model.PlanOptions.NumberVectors != 0 || settings.StructuralScheme != 0) return true;
+  if ((settings.ShowArguments != 0 && model.ArgCount > 0) || settings.ShowContourFunctions != 0) return true;
+  if (settings.ShowVectorLinks == 1 && sources.vectors)
+    for (int v = 1; v < kVectorTableSize; ++v)
+      if (HasVectorLinks(sources.vectors[v])) return true;
+  if (settings.ShowPointLabels != 0 && sources.points && sources.drawers.drawPoint) {
+    const int points = ClampCount(settings.PointCount, kPlanPointSelectionSize);
+    for (int i = 0; i < points; ++i)
+      if (sources.points[i].Vector != 0) return true;
+  }
+  return false;
+}
+
+// What a drawing of a position moves on in the state (the trajectories' last points, the draft
+// anchor, the break values, the texts and colours, the numbers reported), kept across a drawing
+// that only finds the lines.
+struct MovedState {
+  explicit MovedState(const PlanDrawState& s)
+      : text(s.PlanText),
+        pen(s.PlanPenColour),
+        font(s.PlanFontColour),
+        colourMode(s.PlanColourMode),
+        forceScale(s.ForceScaleRef),
+        hodograph(s.HodographPoint),
+        lastX(s.TrackLastX),
+        lastY(s.TrackLastY),
+        started(s.TrackStarted),
+        anchor{s.DraftAnchorVector, s.DraftAnchorX, s.DraftAnchorY},
+        increase(s.LastBreakIncrease),
+        decrease(s.LastBreakDecrease),
+        noteLayers(s.BreakNoteLayers),
+        reported(s.ReportedBadNumbers) {}
+  void PutBack(PlanDrawState& s) {
+    s.PlanText = std::move(text), s.PlanPenColour = pen, s.PlanFontColour = font, s.PlanColourMode = colourMode;
+    s.ForceScaleRef = forceScale, s.HodographPoint = hodograph;
+    s.TrackLastX = lastX, s.TrackLastY = lastY, s.TrackStarted = started;
+    s.DraftAnchorVector = anchor[0], s.DraftAnchorX = anchor[1], s.DraftAnchorY = anchor[2];
+    s.LastBreakIncrease = increase, s.LastBreakDecrease = decrease;
+    s.BreakNoteLayers = std::move(noteLayers), s.ReportedBadNumbers = std::move(reported);
+  }
+  std::string text;
+  Color pen, font;
+  int colourMode;
+  double forceScale;
+  CanvasPoint hodograph;
+  std::array<int, kPlanTrackListSize> lastX, lastY;
+  std::array<bool, kPlanTrackListSize> started;
+  int anchor[3];
+  double increase, decrease;
+  std::set<const Canvas*> noteLayers;
+  std::set<long long> reported;
+};
+
+void DrawPosition(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
+                  const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state,
+                  bool replayLabels = false);
+
+// Draws the position first on a canvas that keeps its lines, its notes and the points its labels
+// name, and draws nothing: the labels of the drawing keep clear of all of them, of what is drawn
+// after them too. That drawing says nothing in the status bar and reports nothing, and what it
+// moved on in the state is put back. A layer drawn in white ink (a mask) is found as the figure.
+// True when the lines are those found for another layer of the position in this pass.
+bool FindPlanLines(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, const PlanSettings& settings,
+                   const PlanSources& sources, PlanDrawState& state) {
+  PlanDrawState::FoundLines& found = state.LinesFound;
+  if (state.LinesPass != 0 && found.pass == state.LinesPass && found.position == model.CurrentPosition &&
+      found.planMode == drawing.planMode) {
+    state.LinesKeepClear = found.lines, state.LabelledPoints = found.points, state.TextsKeepClear = found.texts;
+    return true;
+  }
+  LinesCanvas lines(canvas, kColorWhite, canvas.Width(), canvas.Height());
+  canvas.CopyStateTo(lines);
+  PlanSources quiet = sources;
+  quiet.status = nullptr;
+  quiet.report = nullptr;
+  MovedState kept(state);
+  // The notes are written on the lines' canvas where they are on the canvas.
+  if (state.BreakNoteLayers.contains(&canvas)) state.BreakNoteLayers.insert(&lines);
+  PlanDrawing figure = drawing;
+  if (figure.layer == 0) figure.layer = 1;
+  state.LinesKeepClear.clear(), state.LabelledPoints.clear(), state.TextsKeepClear.clear();
+  DrawPosition(model, figure, lines, lines, settings, quiet, state);
+  kept.PutBack(state);
+  state.LinesKeepClear = lines.Segments();
+  state.LabelledPoints = lines.Points();
+  state.TextsKeepClear = lines.Texts();
+  if (state.LinesPass != 0)
+    found = {state.LinesPass, model.CurrentPosition, drawing.planMode, lines.Segments(), lines.Points(), lines.Texts()};
+  return false;
+}
+
+}  // namespace
+
 void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
               const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state) {
+  if (canvas.MeasuresOnly() || !PlanWritesLabels(model, drawing, settings, sources)) {
+    DrawPosition(model, drawing, canvas, second, settings, sources, state);
+    return;
+  }
+  // Another layer of the position drawn in this pass writes its labels where that one did.
+  const bool again = FindPlanLines(model, drawing, canvas, settings, sources, state);
+  DrawPosition(model, drawing, canvas, second, settings, sources, state, again);
+  state.LinesKeepClear.clear(), state.LabelledPoints.clear(), state.TextsKeepClear.clear();
+}
+
+namespace {
+
+void DrawPosition(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
+                  const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state, bool replayLabels) {
   PositionPlan p{.model = model,
                  .drawing = drawing,
                  .canvas = canvas,
@@ -826,14 +936,19 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
                  .position = model.CurrentPosition,
                  .figure = drawing.layer != 0,
                  .language = settings.Language,
-                 .notes = 0,
+                 .noteTop = 0,
                  .notesDue = false,
-                 .labels = drawing.planMode > 1 ? &state.Labels : nullptr,
+                 .labels = &state.Labels,
                  .loadsDrawn = {}};
 
+  p.noteTop = p.view.clip[2];
   StartPosition(p);
-  state.Labels.Clear();
+  if (replayLabels)
+    state.Labels.ClearToReplay();
+  else
+    state.Labels.Clear();
   for (const CanvasRect& box : state.LabelsKeepClear) state.Labels.Take(box);
+  for (const CanvasRect& box : state.TextsKeepClear) state.Labels.Take(box);
   state.Labels.TakeLines(state.LinesKeepClear);
   state.Labels.TakePoints(state.LabelledPoints);
   ClearLayers(p);
@@ -858,3 +973,5 @@ void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Ca
   canvas.SetPenColor(state.PlanPenColour);
   canvas.SetFontColor(state.PlanPenColour);
 }
+
+}  // namespace

@@ -27,9 +27,13 @@ struct PlanDrawing {
 };
 
 // Draws the plan of model at model.CurrentPosition. Trajectory segments (and at position 0
-// the clearing) go to `second`. In the load modes the labels (the vectors', the markers', the
-// points', the loads') are laid out: each whole within the drawing rectangle and clear of those
-// written before it at this position (DrawLabelWithin, the state's Labels).
+// the clearing) go to `second`. Every label (the vectors', the markers', the formulas', the
+// points', the loads') is laid out by the one layout of the position, the state's Labels: each
+// whole within the drawing rectangle, clear of those written before it, of every line and note
+// of the drawing (found first by drawing the position on a LinesCanvas) and of the boxes the
+// state's LabelsKeepClear names. A text written on a plan goes through DrawLabelWithin or
+// DrawLabelBeside, or is a note whose box the labels keep clear of; never a bare TextOut at a
+// place of its own that a label could cover.
 void DrawPlan(const MODEL& model, const PlanDrawing& drawing, Canvas& canvas, Canvas& second,
               const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
 
@@ -122,11 +126,12 @@ struct ContourBreak {
   int gridCode = 0;
   int colorMode = 0;
   int fontSize = 0;
-  int note = 0;
+  int note = 0;  // the top of the note on the plan; -1: no note is written there
 };
 
-// The message of the broken contour, on the plan and in panels 1 and 2 of the status bar, and
-// the dashed line from the drawn end of the broken vector (`start`, the start of the next
-// vector) to the point it would need; `start` moves to that point.
-void DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
-                      const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);
+// The message of the broken contour, on the plan (from `note` down, wrapped within the drawing
+// rectangle) and in panels 1 and 2 of the status bar, and the dashed line from the drawn end of
+// the broken vector (`start`, the start of the next vector) to the point it would need; `start`
+// moves to that point. Returns where a note below it may start.
+int DrawContourBreak(const MODEL& model, const ContourBreak& broken, ScreenPoint& start, Canvas& canvas,
+                     const PlanSettings& settings, const PlanSources& sources, PlanDrawState& state);

@@ -108,9 +108,20 @@ struct PlanDrawState {
   // What every position's labels keep clear of besides one another (the loads plan's scale
   // bar, which lies within its drawing rectangle).
   std::vector<CanvasRect> LabelsKeepClear;
-  // The lines of the position about to be drawn, when the plan drew them first on a canvas that
-  // keeps lines (the loads plan): its labels keep clear of them too.
+  // The lines and the notes (texts that are no labels) of the position about to be drawn, found
+  // by drawing it first on a canvas that keeps them (DrawPlan): its labels keep clear of them too.
   std::vector<CanvasSegment> LinesKeepClear;
+  std::vector<CanvasRect> TextsKeepClear;
+  // A drawing of the same position on several layers in one pass (the mask and the figure of a
+  // plan window) finds its lines once: while LinesPass is not 0, the lines found for a position
+  // in that pass (LinesFound) serve its other layers. 0: every drawing finds its own.
+  int LinesPass = 0;
+  struct FoundLines {
+    int pass = 0, position = -1, planMode = -1;
+    std::vector<CanvasSegment> lines;
+    std::vector<CanvasPoint> points;
+    std::vector<CanvasRect> texts;
+  } LinesFound;
   // The points its labels name that were found with those lines (the pins, the common centre):
   // a label beside one of them keeps nearer its own than any other.
   std::vector<CanvasPoint> LabelledPoints;
@@ -139,6 +150,10 @@ struct PlanDrawState {
 
   // A new drawing pass: the trajectories start afresh.
   void StartPass() { TrackStarted.fill(false); }
+  // Between these the layers of a picture are drawn, each position on every layer alike: its
+  // lines are found once, and its labels placed once (LinesPass).
+  void StartLayers() { LinesPass = LinesFound.pass + 1; }
+  void EndLayers() { LinesPass = 0; }
 };
 
 struct PlanSources;

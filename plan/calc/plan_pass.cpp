@@ -22,8 +22,8 @@
 #include "plan/calc/plan_geometry.h"
 #include "plan/calc/sprite.h"
 #include "plan/calc/structure_table.h"
+#include "plan/calc/symbols.h"
 #include "platform/bounds_canvas.h"
-#include "platform/lines_canvas.h"
 #include "texts/program_text.h"
 
 namespace {
@@ -55,29 +55,6 @@ void SetScaleBarTexts(PlanWindowState& window, const MODEL& model, const PlanDra
   const double start = FixedScaleStart(state, plan);
   const double segment = plan.ScaleMode == 1 && start > 0 ? 100 / start : window.MetresPerBar;
   window.ScaleEditText = FormatByQuantity(model.Units, 0, factor * segment);
-}
-
-// The lines of a text broken at its blanks so that each is at most `room` pixels wide (a
-// word wider than the room has a line of its own).
-std::vector<std::string> WrappedLines(const std::string& text, int room, Canvas& canvas) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && canvas.TextWidth(longer) > room) {
-      lines.push_back(line);
-      line = word;
-    } else {
-      line = longer;
-    }
-    at = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 // A line of the strip below the loads plan's drawing, in its colour.
@@ -500,8 +477,13 @@ void PositionsPass::DrawLayer(int layer, Canvas& canvas) {
 void PositionsPass::DrawMechanism() {
   if (model_.PlanOptions.Scale > 0) window_.MetresPerBar = 100 / model_.PlanOptions.Scale;
   SetScaleBarTexts(window_, model_, state_, settings_.Language);
+  // The structure table reaches over the drawing rectangle's lower edge: the labels keep clear.
+  if (structure_) state_.LabelsKeepClear = {{0, H_ - window_.StripHeight - kStructTableRise, W_, H_}};
+  state_.StartLayers();
   DrawLayer(0, *pictures_.mask);
   DrawLayer(1, *pictures_.figure);
+  state_.EndLayers();
+  state_.LabelsKeepClear.clear();
   Compose(*pictures_.figure, *pictures_.mask, *pictures_.visible, W_, H_);
 }
 
@@ -579,23 +561,9 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                         model.Contours, model.Units, doc.VectorTable());
     ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
                      model.Contours, model.Units, doc.VectorTable());
-    PlanDrawState& state = *input.state;
-    if (!on.MeasuresOnly() && plan.NumberVectors != 0) {
-      // The position's lines first, on a canvas that keeps them and draws nothing, so that each
-      // label keeps clear of every line: of the arrows, arcs and vectors drawn after it too.
-      // What that drawing moved on (the hodograph's last tip, the pass) is put back. The points
-      // the labels name are found with the lines, so that each label keeps nearer its own.
-      LinesCanvas lines(on, kColorWhite, on.Width(), on.Height());
-      const PlanDrawState before = state;
-      state.LinesKeepClear.clear();
-      DrawPlanIfSelected(model, {planMode, 0, 2}, lines, lines, settings, sources, state);
-      state = before;
-      state.LinesKeepClear = lines.Segments();
-      state.LabelledPoints = lines.Points();
-    }
-    DrawPlanIfSelected(model, {planMode, 0, 2}, on, on, settings, sources, state);
-    state.LinesKeepClear.clear();
-    state.LabelledPoints.clear();
+    // Each label keeps clear of every line of the drawing, of the arrows, arcs and vectors drawn
+    // after it too (DrawPlan).
+    DrawPlanIfSelected(model, {planMode, 0, 2}, on, on, settings, sources, *input.state);
   };
 
   const int P = model.CurrentPosition;
@@ -642,6 +610,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
     model.CurrentPosition = i;
     drawPosition(mode != 1, canvas);
   }
+  input.state->LabelsKeepClear.clear();  // the state is shared with the other plans
   // The positions drawn, their solutions, loads and reactions give way to the model's own.
   if (found) found->PutBack(doc);
   std::vector<StripNote> notes;

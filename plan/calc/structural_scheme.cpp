@@ -113,8 +113,6 @@ void DrawVectorNumber(PlanElementContext& ctx, CanvasPoint from, CanvasPoint to,
   labelX = label.x;
   labelY = label.y;
   SymbolDrawing symbol;
-  symbol.x = labelX;
-  symbol.y = labelY;
   symbol.mainSize = size - 4;
   symbol.superSize = small;
   symbol.subSize = small;
@@ -123,8 +121,15 @@ void DrawVectorNumber(PlanElementContext& ctx, CanvasPoint from, CanvasPoint to,
   symbol.super = super;
   symbol.endX = &labelX;
   symbol.endY = &labelY;
-  symbol.canvas = &ctx.canvas;
-  DrawSymbol(symbol);
+  // Placed as the plan's other labels, clear of them and of the scheme's lines, within its
+  // drawing rectangle; the end written is that of the label where it went.
+  PlaceLabel(
+      ctx.canvas, label, RectOfClip(ctx.model.PlanOptions.DrawRect),
+      [&](Canvas& c, CanvasPoint at) {
+        symbol.x = at.x, symbol.y = at.y, symbol.canvas = &c;
+        DrawSymbol(symbol);
+      },
+      &ctx.state.Labels);
 }
 
 void DrawSupport(const PlanSources& sources, int vector, const SupportShape& shape, ScreenPoint a, ScreenPoint b,

@@ -128,7 +128,7 @@ void DrawStructureTable(const MODEL& model, const Vector* vectors, int showLinks
 
       canvas.SetFontSize(12);
       canvas.SetFontStyle(0);
-      canvas.TextOut(left + 4, top - 9, std::to_string(c));
+      canvas.TextOut(left + 4, top - 3 - kStructTableRise, std::to_string(c));
       const std::string m = "m=" + std::to_string(C.VectorCount);
       canvas.TextOut(CentredX(left, right, m), top + 2, m);
       if (len <= lineWidth) {

@@ -12,6 +12,8 @@
 constexpr int StructColumns = 4;      // boxes per row
 constexpr int kStructBoxWidth = 150;  // px
 constexpr int kStructBoxHeight = 90;
+// How far above the top of its strip the table writes: each contour's number stands over its box.
+constexpr int kStructTableRise = 6;
 constexpr int kStructLineHeight = 22;
 constexpr int kStructCharWidth = 7;  // used to centre texts
 constexpr int kStructArrowLength = 60;

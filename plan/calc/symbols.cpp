@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "plan/calc/plan_geometry.h"
 #include "platform/bounds_canvas.h"
@@ -91,8 +94,12 @@ CanvasRect Moved(const CanvasRect& r, int dx, int dy) { return {r.left + dx, r.t
 // Offsets from a label's own place, nearest first: steps of half its height up and down (four
 // heights at most) and of a quarter of its width aside (a width at most), lower places before
 // upper ones and right before left at the same distance.
-std::vector<CanvasPoint> PlacesRound(int width, int height) {
-  std::vector<CanvasPoint> places;
+// Kept for each size met (labels come in few sizes).
+const std::vector<CanvasPoint>& PlacesRound(int width, int height) {
+  thread_local std::map<std::pair<int, int>, std::vector<CanvasPoint>> kept;
+  if (kept.size() > 256) kept.clear();
+  std::vector<CanvasPoint>& places = kept[{width, height}];
+  if (!places.empty()) return places;
   const int stepX = (width + 3) / 4 + 1, stepY = (height + 1) / 2 + 1;
   for (int j = -8; j <= 8; ++j)
     for (int i = -4; i <= 4; ++i) places.push_back({i * stepX, j * stepY});
@@ -121,14 +128,31 @@ std::optional<CanvasRect> DrawingExtent(Canvas& canvas, const std::function<void
 
 namespace {
 
-// The cells of the lines and labels a label keeps clear of: squares of 32 pixels; a line or label
-// whose extent covers more than 64 of them is tested against every label.
+// A line or label whose extent covers more than 64 cells of 32 pixels is noted otherwise: a line
+// along its path, a label as one tested against every label.
 constexpr int kLineCell = 32;
 constexpr long long kMaxLineCells = 64;
 int CellOf(int pixel) { return pixel >= 0 ? pixel / kLineCell : -((-pixel + kLineCell - 1) / kLineCell); }
-long long CellKey(int cx, int cy) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cy); }
 
 }  // namespace
+
+void LabelCells::Clear() {
+  for (const int c : touched_) cells_[static_cast<std::size_t>(c)].clear();
+  touched_.clear();
+}
+
+void LabelCells::Add(int k, int x0, int y0, int x1, int y1) {
+  if (cells_.empty()) cells_.resize(static_cast<std::size_t>(kCells) * kCells);
+  const int cx0 = Cell(std::min(x0, x1)), cx1 = Cell(std::max(x0, x1));
+  const int cy0 = Cell(std::min(y0, y1)), cy1 = Cell(std::max(y0, y1));
+  for (int cy = cy0; cy <= cy1; ++cy)
+    for (int cx = cx0; cx <= cx1; ++cx) {
+      std::vector<int>& cell = cells_[static_cast<std::size_t>(cy * kCells + cx)];
+      if (!cell.empty() && cell.back() == k) continue;
+      if (cell.empty()) touched_.push_back(cy * kCells + cx);
+      cell.push_back(k);
+    }
+}
 
 void LabelLayout::Take(const CanvasRect& box) {
   const int k = static_cast<int>(taken_.size());
@@ -138,8 +162,7 @@ void LabelLayout::Take(const CanvasRect& box) {
     wideBoxes_.push_back(k);
     return;
   }
-  for (int cy = y0; cy <= y1; ++cy)
-    for (int cx = x0; cx <= x1; ++cx) boxCells_[CellKey(cx, cy)].push_back(k);
+  boxCells_.Add(k, box.left, box.top, box.right, box.bottom);
 }
 
 bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
@@ -149,24 +172,16 @@ bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
   };
   for (const int k : wideBoxes_)
     if (covers(k)) return false;
-  for (int cy = CellOf(box.top - gap); cy <= CellOf(box.bottom + gap); ++cy)
-    for (int cx = CellOf(box.left - gap); cx <= CellOf(box.right + gap); ++cx) {
-      const auto cell = boxCells_.find(CellKey(cx, cy));
-      if (cell == boxCells_.end()) continue;
-      for (const int k : cell->second)
-        if (covers(k)) return false;
-    }
-  if (!lines) return true;
+  const int x0 = box.left - gap, x1 = box.right + gap, y0 = box.top - gap, y1 = box.bottom + gap;
+  if (boxCells_.Any(x0, y0, x1, y1, covers)) return false;
+  return !lines || ClearOfLines(box, gap);
+}
+
+bool LabelLayout::ClearOfLines(const CanvasRect& box, int gap) const {
+  const auto crosses = [&](int k) { return SegmentCrosses(lines_[static_cast<std::size_t>(k)], box, gap); };
   for (const int k : longLines_)
-    if (SegmentCrosses(lines_[k], box, gap)) return false;
-  for (int cy = CellOf(box.top - gap); cy <= CellOf(box.bottom + gap); ++cy)
-    for (int cx = CellOf(box.left - gap); cx <= CellOf(box.right + gap); ++cx) {
-      const auto cell = cells_.find(CellKey(cx, cy));
-      if (cell == cells_.end()) continue;
-      for (const int k : cell->second)
-        if (SegmentCrosses(lines_[k], box, gap)) return false;
-    }
-  return true;
+    if (crosses(k)) return false;
+  return !lineCells_.Any(box.left - gap, box.top - gap, box.right + gap, box.bottom + gap, crosses);
 }
 
 namespace {
@@ -189,14 +204,29 @@ void LabelLayout::TakeLines(const std::vector<CanvasSegment>& lines) {
   for (const CanvasSegment& s : lines) {
     const int k = static_cast<int>(lines_.size());
     lines_.push_back(s);
+    const long long dx = s.to.x - s.from.x, dy = s.to.y - s.from.y;
     const int x0 = CellOf(std::min(s.from.x, s.to.x)), x1 = CellOf(std::max(s.from.x, s.to.x));
     const int y0 = CellOf(std::min(s.from.y, s.to.y)), y1 = CellOf(std::max(s.from.y, s.to.y));
-    if (1LL * (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxLineCells) {
+    if (1LL * (x1 - x0 + 1) * (y1 - y0 + 1) <= kMaxLineCells) {
+      lineCells_.Add(k, s.from.x, s.from.y, s.to.x, s.to.y);
+      continue;
+    }
+    // A long line is noted in the cells along its path: the extents of its pieces of at most half
+    // a cell, grown by a pixel for the rounding, which hold every point of it.
+    const long long longest = std::max(std::llabs(dx), std::llabs(dy));
+    if (longest > 1LL << 24) {
       longLines_.push_back(k);
       continue;
     }
-    for (int cy = y0; cy <= y1; ++cy)
-      for (int cx = x0; cx <= x1; ++cx) cells_[CellKey(cx, cy)].push_back(k);
+    const long long pieces = longest / (kLineCell / 2) + 1;
+    CanvasPoint last = s.from;
+    for (long long i = 1; i <= pieces; ++i) {
+      const CanvasPoint next{static_cast<int>(s.from.x + dx * i / pieces),
+                             static_cast<int>(s.from.y + dy * i / pieces)};
+      lineCells_.Add(k, std::min(last.x, next.x) - 1, std::min(last.y, next.y) - 1, std::max(last.x, next.x) + 1,
+                     std::max(last.y, next.y) + 1);
+      last = next;
+    }
   }
 }
 
@@ -273,6 +303,14 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
     return;
   }
   const CanvasRect own = *extent;
+  if (layout) {
+    if (const std::optional<CanvasRect> box = layout->Replayed(own)) {
+      draw(canvas, {at.x + box->left - own.left, at.y + box->top - own.top});
+      layout->Take(*box);
+      layout->Placed(own, *box);
+      return;
+    }
+  }
   // The label at offset d from its place, moved within the rectangle.
   auto placed = [&](CanvasPoint d) {
     const CanvasRect r = Moved(own, d.x, d.y);
@@ -281,23 +319,28 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
   };
   CanvasPoint shift = placed({0, 0});
   if (layout && !layout->Free(Moved(own, shift.x, shift.y), 1)) {
-    // The nearest place clear of the labels and the lines; where none is, of the labels.
-    const std::vector<CanvasPoint> round = PlacesRound(own.Width(), own.Height());
+    // The nearest place clear of the labels and the lines; where none is, of the labels (its own
+    // place comes first). One sweep finds both.
+    const std::vector<CanvasPoint>& round = PlacesRound(own.Width(), own.Height());
     bool found = false;
-    for (const bool lines : {true, false}) {
-      if (!lines && layout->Free(Moved(own, shift.x, shift.y), 1, false)) break;
-      for (const CanvasPoint d : round) {
-        const CanvasPoint s = placed(d);
-        if (!layout->Free(Moved(own, s.x, s.y), 1, lines)) continue;
-        shift = s;
-        found = true;
-        break;
-      }
-      if (found) break;
+    std::optional<CanvasPoint> clearOfLabels;
+    for (const CanvasPoint d : round) {
+      const CanvasPoint s = placed(d);
+      const CanvasRect box = Moved(own, s.x, s.y);
+      if (!layout->Free(box, 1, false)) continue;
+      if (!clearOfLabels) clearOfLabels = s;
+      if (!layout->ClearOfLines(box, 1)) continue;
+      shift = s;
+      found = true;
+      break;
+    }
+    if (!found && clearOfLabels) {
+      shift = *clearOfLabels;
+      found = true;
     }
     // Labels all round its place (as at the picture's edge, where the labels of what lies beyond
     // it gather): the nearest place clear of them farther off rather than over one of them.
-    if (!found && !layout->Free(Moved(own, shift.x, shift.y), 1, false)) {
+    if (!found) {
       const int h = own.Height(), w = own.Width(), far = std::max(3, h / 2);
       const CanvasPoint centre{own.left + shift.x + w / 2, own.top + shift.y + h / 2};
       const int widest = std::max(within.Width(), within.Height());
@@ -313,7 +356,10 @@ void DrawLabelWithin(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
     }
   }
   draw(canvas, {at.x + shift.x, at.y + shift.y});
-  if (layout) layout->Take(Moved(own, shift.x, shift.y));
+  if (layout) {
+    layout->Take(Moved(own, shift.x, shift.y));
+    layout->Placed(own, Moved(own, shift.x, shift.y));
+  }
 }
 
 namespace {
@@ -408,6 +454,7 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
   forms[best](canvas, {own.x + place.box.left - extent->left, own.y + place.box.top - extent->top});
   if (layout) {
     layout->Take(place.box);
+    layout->Placed(*extent, place.box);
     layout->TakePoints({anchor});
   }
 }
@@ -423,6 +470,60 @@ void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
     DrawLabelWithin(canvas, at, within, draw, layout);
   else
     draw(canvas, at);
+}
+
+namespace {
+
+// The bytes of the UTF-8 character that starts at `at`.
+std::size_t CharacterLength(const std::string& text, std::size_t at) {
+  std::size_t n = 1;
+  while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0u) == 0x80u) ++n;
+  return n;
+}
+
+// Breaks a word wider than `room` between its characters: every piece but the last is kept in
+// `lines`, the last returned.
+std::string BreakWord(const std::string& word, int room, Canvas& canvas, std::vector<std::string>& lines) {
+  std::string piece;
+  for (std::size_t at = 0; at < word.size();) {
+    const std::size_t n = CharacterLength(word, at);
+    const std::string longer = piece + word.substr(at, n);
+    if (!piece.empty() && canvas.TextWidth(longer) > room) {
+      lines.push_back(piece);
+      piece = word.substr(at, n);
+    } else {
+      piece = longer;
+    }
+    at += n;
+  }
+  return piece;
+}
+
+}  // namespace
+
+std::vector<std::string> WrappedLines(const std::string& text, int room, Canvas& canvas) {
+  std::vector<std::string> lines;
+  if (canvas.TextWidth(text) <= room) {
+    if (!text.empty()) lines.push_back(text);
+    return lines;
+  }
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (canvas.TextWidth(longer) <= room) {
+      line = longer;
+    } else {
+      if (!line.empty()) lines.push_back(line);
+      line = canvas.TextWidth(word) > room ? BreakWord(word, room, canvas, lines) : word;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 CanvasRect RectOfClip(const int clip[4]) { return {clip[0], clip[2], clip[1], clip[3]}; }

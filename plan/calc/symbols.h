@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -55,13 +55,66 @@ struct Designation {
 // Writes the designation at `at`; returns the end point DrawSymbol reports.
 CanvasPoint DrawDesignation(Canvas& canvas, CanvasPoint at, const Designation& text);
 
-// The labels written on one drawing of a position, so that each label placed there keeps
-// clear of those placed before it (DrawLabelWithin). A drawing starts it afresh.
+// Indices of what a label keeps clear of (boxes, lines), by the square cells of 32 pixels that
+// their extents cover, over a square of 64 cells from the origin; what lies beyond it is kept in
+// its border cells, which hold it as well as any.
+class LabelCells {
+ public:
+  void Clear();
+  // Notes item k over the pixels (x0, y0) - (x1, y1), either corner first.
+  void Add(int k, int x0, int y0, int x1, int y1);
+  // Whether `hit` is true for an item noted in a cell of the pixels (x0, y0) - (x1, y1), the
+  // corners in order (an item may be offered more than once).
+  template <class Hit>
+  bool Any(int x0, int y0, int x1, int y1, Hit&& hit) const {
+    if (cells_.empty()) return false;
+    const int cx0 = Cell(x0), cx1 = Cell(x1), cy0 = Cell(y0), cy1 = Cell(y1);
+    for (int cy = cy0; cy <= cy1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx)
+        for (const int k : cells_[static_cast<std::size_t>(cy * kCells + cx)])
+          if (hit(k)) return true;
+    return false;
+  }
+
+ private:
+  static constexpr int kCellPixels = 32;
+  static constexpr int kCells = 64;
+  static int Cell(int pixel) {
+    const int c = pixel >= 0 ? pixel / kCellPixels : -1;
+    return c < 0 ? 0 : (c >= kCells ? kCells - 1 : c);
+  }
+  std::vector<std::vector<int>> cells_;
+  std::vector<int> touched_;  // the cells holding items, emptied by Clear
+};
+
+// The one placer of the pictures' labels: what a drawing holds (its lines, its notes, the labels
+// placed so far) so that each label placed there keeps clear of all of it, near its own place
+// (DrawLabelWithin) or beside the point it names (DrawLabelBeside), whole within the picture. A
+// drawing starts it afresh. The tests read where the labels went (PlacedLabels).
 class LabelLayout {
  public:
   void Clear() {
-    taken_.clear(), boxCells_.clear(), wideBoxes_.clear();
-    lines_.clear(), cells_.clear(), longLines_.clear(), points_.clear();
+    taken_.clear(), boxCells_.Clear(), wideBoxes_.clear();
+    lines_.clear(), lineCells_.Clear(), longLines_.clear(), points_.clear();
+    placed_.clear(), replay_.clear(), replayAt_ = 0;
+  }
+  // As Clear, for a drawing that writes the same labels over the same lines as the drawing since
+  // the last Clear (another layer of the same picture): each label goes where it went there
+  // (DrawLabelWithin), unfound; from a label that differs on, they are found again.
+  void ClearToReplay() {
+    std::vector<std::pair<CanvasRect, CanvasRect>> placed = std::move(placed_);
+    Clear();
+    replay_ = std::move(placed);
+  }
+  // Notes where a label of the extent `own` at its own place went (`box`), for ClearToReplay.
+  void Placed(const CanvasRect& own, const CanvasRect& box) { placed_.emplace_back(own, box); }
+  // The place of the next label replayed when its extent is `own`; none when it is not replayed.
+  std::optional<CanvasRect> Replayed(const CanvasRect& own) {
+    if (replayAt_ >= replay_.size() || !(replay_[replayAt_].first == own)) {
+      replay_.clear();
+      return std::nullopt;
+    }
+    return replay_[replayAt_++].second;
   }
   // Notes the box a label covers.
   void Take(const CanvasRect& box);
@@ -70,6 +123,8 @@ class LabelLayout {
   // Whether `box` keeps clear of every box taken and, unless told otherwise, of every line, by
   // `gap` pixels at least.
   bool Free(const CanvasRect& box, int gap, bool lines = true) const;
+  // Whether `box` keeps clear of every line by `gap` pixels at least.
+  bool ClearOfLines(const CanvasRect& box, int gap) const;
   // Notes points that labels name (DrawLabelBeside): a label beside one keeps nearer its own.
   void TakePoints(const std::vector<CanvasPoint>& points) {
     points_.insert(points_.end(), points.begin(), points.end());
@@ -78,20 +133,32 @@ class LabelLayout {
   // across and down; points within 2 pixels of `own` are the same).
   bool NearerThanOthers(const CanvasRect& box, CanvasPoint own) const;
   const std::vector<CanvasRect>& Taken() const { return taken_; }
+  // The boxes of the labels placed since the last Clear, in order (what they keep clear of that
+  // is no label is not among them).
+  std::vector<CanvasRect> PlacedLabels() const {
+    std::vector<CanvasRect> boxes;
+    for (const auto& p : placed_) boxes.push_back(p.second);
+    return boxes;
+  }
   const std::vector<CanvasSegment>& Lines() const { return lines_; }
 
  private:
   std::vector<CanvasRect> taken_;
   // The boxes by the cells they cover, as the lines (a box is tested against those of the cells
   // it covers), and those that cover too many cells for that.
-  std::unordered_map<long long, std::vector<int>> boxCells_;
+  LabelCells boxCells_;
   std::vector<int> wideBoxes_;
   std::vector<CanvasSegment> lines_;
   // The lines by the square cells of the picture their extents cover (a label is tested against
   // the lines of the cells it covers), and those that cover too many cells for that.
-  std::unordered_map<long long, std::vector<int>> cells_;
+  LabelCells lineCells_;
   std::vector<int> longLines_;
   std::vector<CanvasPoint> points_;
+  // The labels placed since the last Clear (their extents at their own places and where they
+  // went), and those of the drawing before being replayed.
+  std::vector<std::pair<CanvasRect, CanvasRect>> placed_;
+  std::vector<std::pair<CanvasRect, CanvasRect>> replay_;
+  std::size_t replayAt_ = 0;
 };
 
 // The rectangle that `draw` covers when it draws on `canvas`, measured on a canvas that draws
@@ -140,6 +207,11 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
 // without one at its own place.
 void PlaceLabel(Canvas& canvas, CanvasPoint at, const CanvasRect& within,
                 const std::function<void(Canvas&, CanvasPoint)>& draw, LabelLayout* layout);
+
+// The lines of a text broken at its blanks so that each is at most `room` pixels wide in the
+// canvas's font; a word wider than the room is broken between its characters, so that no line
+// is wider than the room unless one character is. A message is wrapped so, never cut.
+std::vector<std::string> WrappedLines(const std::string& text, int room, Canvas& canvas);
 
 // A rectangle given as the plans keep it, left, right, top, bottom.
 CanvasRect RectOfClip(const int clip[4]);

@@ -475,6 +475,19 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
   out.push_back("");
 }
 
+// A column title of the reduced-loads table: the curve's quantity, vector and unit within the
+// column's sixteen characters, five blanks from its bar when they fit, fewer when they do not
+// (a blank before the next bar while there is room), so that every bar of the heading stands
+// over the bar of the rows.
+std::string ReducedLoadTitle(const std::string& quantity, std::string unit) {
+  constexpr int kColumn = 16;
+  while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+  const std::string text = quantity + unit;
+  const int width = Utf8Length(text);
+  const int lead = std::clamp(kColumn - 1 - width, 0, 5);
+  return std::string(lead, ' ') + text + std::string(std::max(kColumn - lead - width, 0), ' ');
+}
+
 // Lines of the reduced-loads table at row `index` of `count`: the heading (lines 0-4) at
 // index 0, the row at line 5 + index, the closing rule after the last row and, where contours
 // leave the reduced loads uncomputed (each cell then says so), a note that names them.
@@ -491,10 +504,11 @@ void FormatReducedLoadsRow(ReportRun& r, int index, int count, int& computed, Li
     std::string title = CFormat("%c", r.sep) + PositionHead(r.ctx.Settings.Language, "   № pol    ");
     for (int b = 0; b < n; ++b) {
       const Graf& g = set.Curves[b];
-      title += CFormat("%c     ", r.sep) + report_detail::CurveLetters(g) + CFormat("%-d,", g.YVector) +
-               report_detail::ReducedLoadUnit(r.m.Units, g, true, r.ctx.Settings.Language) + "   ";
+      title += CFormat("%c", r.sep) +
+               ReducedLoadTitle(report_detail::CurveLetters(g) + CFormat("%-d,", g.YVector),
+                                report_detail::ReducedLoadUnit(r.m.Units, g, true, r.ctx.Settings.Language));
     }
-    lines[3] = title + CFormat(" %c", r.sep);
+    lines[3] = title + CFormat("%c", r.sep);
     lines[4] = rule + "+";
   }
   const ReducedInertiaStep step = ReducedInertiaStepAt(r.ctx, r.m, r.vt, set);

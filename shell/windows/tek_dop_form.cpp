@@ -69,8 +69,27 @@ void TTek_dop_form::Local_Interface_08() {
   for (int row = 1; row <= kPrecisionRows; ++row) tabl_dop->SetCell(0, row, Text(PrecisionRowName(row)));
 }
 
-// The designed column widths, widened where a heading needs more in the platform's font;
-// the buttons under the table.
+namespace {
+
+// The width of the widest sample any pair of counts gives (18 significant digits and 18 after
+// the point at most), so that the sample column shows every sample whole, whatever is typed.
+int WidestSample(const QFont& font) {
+  ED_IZM units{};
+  ED_IZM_E power{};
+  const PrecisionPair pair = PrecisionPairOf(units, power, 1);
+  int widest = 0;
+  for (int32_t n = 0; n <= kMaxPrecisionDigits; ++n)
+    for (int32_t d = 0; d <= kMaxPrecisionDigits; ++d) {
+      *pair.significant = n, *pair.after = d;
+      widest = std::max(widest, TextWidth(font, QString::fromStdString(PrecisionSampleText(units, power, 1))));
+    }
+  return widest;
+}
+
+}  // namespace
+
+// The designed column widths, widened where a heading needs more in the platform's font, and
+// the samples' column to the widest sample; the buttons under the table.
 void TTek_dop_form::Layout() {
   constexpr int kMargin = 8;
   constexpr int kGap = 6;
@@ -82,6 +101,7 @@ void TTek_dop_form::Layout() {
     int w = kGridColWidths[c];
     for (int r = 0; r < (c == 0 ? kGridRows : 1); ++r)
       w = std::max(w, TextWidth(f, QString::fromStdString(tabl_dop->Cell(c, r))) + 8);
+    if (c == 1) w = std::max(w, WidestSample(f) + 8);
     tabl_dop->SetColWidth(c, w);
     gridWidth += w;
   }

@@ -31,12 +31,14 @@ int Count(const Calls& calls, const std::string& call) {
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
 
-// Each vector: its line with two barbs of 16, then the small arrow over its "r" label.
+// Each vector: its line with two barbs of 16, then the small arrow over its "r" label; the
+// coupler's label stands a quarter of its width to the right of its own place, clear of the
+// coupler's line, which it would touch there.
 const Calls kFourBarStrokes = {
     "MoveTo(50,450)",  "LineTo(50,350)",  "MoveTo(50,350)",  "LineTo(46,365)",
     "MoveTo(50,350)",  "LineTo(53,365)",  "MoveTo(56,390)",  "LineTo(66,390)",  // A -> B
     "MoveTo(50,350)",  "LineTo(450,50)",  "MoveTo(450,50)",  "LineTo(435,56)",
-    "MoveTo(450,50)",  "LineTo(439,62)",  "MoveTo(250,202)", "LineTo(260,202)",  // B -> C
+    "MoveTo(450,50)",  "LineTo(439,62)",  "MoveTo(260,202)", "LineTo(270,202)",  // B -> C
     "MoveTo(450,50)",  "LineTo(450,450)", "MoveTo(450,450)", "LineTo(453,434)",
     "MoveTo(450,450)", "LineTo(446,434)", "MoveTo(422,237)", "LineTo(432,237)",  // C -> D
     "MoveTo(450,450)", "LineTo(50,450)",  "MoveTo(50,450)",  "LineTo(65,453)",
@@ -44,7 +46,7 @@ const Calls kFourBarStrokes = {
 };
 
 const Calls kFourBarLabels = {
-    "TextOut(54,387,\"r\")",  "TextOut(64,402,\"1\")",  "TextOut(248,199,\"r\")", "TextOut(258,214,\"2\")",
+    "TextOut(54,387,\"r\")",  "TextOut(64,402,\"1\")",  "TextOut(258,199,\"r\")", "TextOut(268,214,\"2\")",
     "TextOut(420,234,\"r\")", "TextOut(430,249,\"3\")", "TextOut(238,417,\"r\")", "TextOut(248,432,\"4\")",
 };
 
@@ -237,10 +239,10 @@ TEST(DrawPlan, VectorSelectionDrawsOnlyTheListedVectorFromItsTrueStart) {
   expected.insert(expected.end(), zeroLeg.begin(), zeroLeg.end());  // two legs of no length
   for (const char* s : {"MoveTo(50,450)", "LineTo(450,450)", "MoveTo(450,450)", "LineTo(450,50)",  // C's legs
                         "MoveTo(50,350)", "LineTo(450,50)", "MoveTo(450,50)", "LineTo(435,56)", "MoveTo(450,50)",
-                        "LineTo(439,62)", "MoveTo(250,202)", "LineTo(260,202)"})  // the coupler from B
+                        "LineTo(439,62)", "MoveTo(260,202)", "LineTo(270,202)"})  // the coupler from B
     expected.push_back(s);
   EXPECT_EQ(Strokes(canvas), expected);
-  EXPECT_EQ(Texts(canvas), (Calls{"TextOut(248,199,\"r\")", "TextOut(258,214,\"2\")"}));
+  EXPECT_EQ(Texts(canvas), (Calls{"TextOut(258,199,\"r\")", "TextOut(268,214,\"2\")"}));
 }
 
 TEST(DrawPlan, HighlightedContourIsWiderWithLargerHeadsAndClippedVectorsGetNoNumber) {
@@ -272,8 +274,11 @@ TEST(DrawPlan, LoadModeWithoutTheMechanismOffersTheLoadsOfDrawnVectorsOnly) {
   bar.settings.ShowForces = 1;
   bar.settings.ShowArguments = 1;
   std::vector<std::pair<int, int>> offered;
-  bar.sources.drawers.drawForce = [&](PlanElementContext& ctx, int f) { offered.emplace_back(ctx.vector, f); };
   RecordingCanvas canvas, second;
+  // Those offered on the picture (a drawing that finds the lines for the labels offers them too).
+  bar.sources.drawers.drawForce = [&](PlanElementContext& ctx, int f) {
+    if (&ctx.canvas == &canvas) offered.emplace_back(ctx.vector, f);
+  };
   bar.Draw(1, canvas, second, kPlanLoadsOnly);
   EXPECT_TRUE(Strokes(canvas).empty());
   EXPECT_TRUE(Texts(canvas).empty());

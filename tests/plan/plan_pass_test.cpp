@@ -582,3 +582,162 @@ TEST(LoadsPlanPass, SelectedPositionsAreDrawnWhereverTheModelStands) {
     }
   }
 }
+
+namespace {
+
+// The pictures that place labels, each drawn as its window draws it.
+enum class Picture { Editor, Plans, Structure, Loads };
+
+// A picture of a size, its view as fitted or moved across by a share of its width (as typing
+// another centre moves it), with the mechanism partly beyond the edge.
+struct PlacementCase {
+  const char* name;
+  Picture picture;
+  int width, height;
+  double moved;
+};
+
+const PlacementCase kPlacementCases[] = {
+    {"editor", Picture::Editor, 560, 440, 0},
+    {"editor moved left", Picture::Editor, 560, 440, -0.4},
+    {"editor moved right", Picture::Editor, 560, 440, 0.35},
+    {"plans", Picture::Plans, 640, 740, 0},
+    {"plans moved left", Picture::Plans, 640, 740, -0.4},
+    {"plans small", Picture::Plans, 360, 300, 0},
+    {"structure", Picture::Structure, 640, 740, 0},
+    {"structure moved left", Picture::Structure, 640, 740, -0.4},
+    {"loads", Picture::Loads, 640, 740, 0},
+    {"loads moved left", Picture::Loads, 640, 740, -0.4},
+};
+
+// What a picture drew: the texts and lines on its figure, the boxes of its labels as they were
+// placed, and its drawing rectangle.
+struct DrawnPicture {
+  std::vector<velt_test::TextBox> texts;
+  std::vector<CanvasSegment> lines;
+  std::vector<CanvasRect> labels;
+  CanvasRect rect;
+};
+
+// The pictures of a plan window on recording canvases; the figure is the one to read.
+struct RecordedPictures {
+  explicit RecordedPictures(int w, int h)
+      : visible(w, h), mask(w, h), figure(w, h), trackMask(w, h), trackFigure(w, h), scratch(w, h), background(w, h) {
+    pictures = {&visible,    &mask, &figure, &trackMask,     &trackFigure, &scratch,
+                &background, w,     h,       [](Canvas&) {}, nullptr,      nullptr};
+  }
+  RecordingCanvas visible, mask, figure, trackMask, trackFigure, scratch, background;
+  PlanPictures pictures;
+};
+
+DrawnPicture DrawPicture(LoadsPlan& plan, const PlacementCase& c) {
+  ModelDocument& doc = *plan.doc;
+  MODEL& m = doc.Model;
+  PLAN_POL& p = m.PlanOptions;
+  PlanDrawState& state = SharedPlanState(doc);
+  const int W = c.width, H = c.height;
+  PlanPassInput input;
+  input.doc = &doc;
+  input.state = &state;
+  input.sources = PlanSourcesFrom(doc);
+  input.kind = c.picture == Picture::Structure ? PlanWindowKind::Structure : PlanWindowKind::Positions;
+  // The view fitted as the window fits it when it opens; then moved where the case asks.
+  const auto moveView = [&] { p.ViewOrigin[0] += c.moved * W; };
+  RecordingCanvas canvas(W, H);
+  if (c.picture == Picture::Loads) {
+    input.kind = PlanWindowKind::Loads;
+    RecordingCanvas fitted(W, H);
+    plan.Draw(fitted, 0);
+    moveView();
+    plan.window.DrawnPosition = 0;  // no refit
+    plan.Draw(canvas, 0);
+    return {velt_test::TextBoxes(canvas), DrawnLines(canvas, W, H), state.Labels.PlacedLabels(),
+            RectOfClip(p.DrawRect)};
+  }
+  PlanWindowState window;
+  window.DrawnPosition = -1;
+  {
+    RecordedPictures fit(W, H);
+    PlanPanelDraw(window, fit.pictures, input, c.picture == Picture::Structure ? 4 : 0);
+  }
+  moveView();
+  if (c.picture == Picture::Editor) {
+    // As the model editor draws its picture: every vector numbered, on one canvas.
+    p.DrawRect[0] = 15, p.DrawRect[1] = W - 15, p.DrawRect[2] = 15, p.DrawRect[3] = H - 15;
+    p.PositionsMode = 0, p.OverlayMode = 1, p.NumberVectors = 1, p.ScaleMode = 0, p.ColourByPosition = 1;
+    SolveContext run(doc);
+    EXPECT_TRUE(SolvePosition(run, m, doc.VectorTable()));
+    const PlanSettings settings = PlanSettingsFrom(doc.Config, 0);
+    DrawPlanIfSelected(m, {kPlanKinematic, 1, 2}, canvas, canvas, settings, PlanSourcesFrom(doc), state);
+    return {velt_test::TextBoxes(canvas), DrawnLines(canvas, W, H), state.Labels.PlacedLabels(),
+            RectOfClip(p.DrawRect)};
+  }
+  window.DrawnPosition = -1;
+  window.KeepOrigin = true;
+  RecordedPictures drawn(W, H);
+  PlanPanelDraw(window, drawn.pictures, input, 0);
+  return {velt_test::TextBoxes(drawn.figure), DrawnLines(drawn.figure, W, H), state.Labels.PlacedLabels(),
+          RectOfClip(p.DrawRect)};
+}
+
+bool Within(const CanvasRect& inner, const CanvasRect& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+bool Meet(const CanvasRect& a, const CanvasRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string BoxText(const CanvasRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+}  // namespace
+
+// Every picture that writes labels, at its size and with its view moved so that the mechanism
+// reaches past the edge: the two-contour four-bar with its vectors numbered, its argument, its
+// unknowns, a link formula and the loads. Each label lies whole within the drawing rectangle,
+// on no other label and on no line of the drawing (the lines a label draws itself, as the bar
+// over "r", lie within its box); every text written within the rectangle belongs to a label.
+TEST(LabelPlacement, EveryPictureKeepsItsLabelsApartClearOfItsLinesAndWithin) {
+  for (const PlacementCase& c : kPlacementCases) {
+    SCOPED_TRACE(c.name);
+    LoadsPlan plan([](ModelDocument& doc, std::string*) {
+      plan_test::HangDyadOnTheCrank(doc);
+      return true;
+    });
+    ModelConfig& config = plan.doc->Config;
+    config.CfgShowArguments = config.CfgShowContourFunctions = config.CfgShowVectorLinks = 1;
+    config.CfgShowGravity = 1;
+    const DrawnPicture drawn = DrawPicture(plan, c);
+    ASSERT_GE(drawn.labels.size(), 6u);
+    for (std::size_t i = 0; i < drawn.labels.size(); ++i) {
+      const CanvasRect& a = drawn.labels[i];
+      EXPECT_TRUE(Within(a, drawn.rect)) << "label at " << BoxText(a) << " beyond " << BoxText(drawn.rect);
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(Meet(a, drawn.labels[j])) << "labels at " << BoxText(a) << " and " << BoxText(drawn.labels[j]);
+    }
+    // The texts within the rectangle are the labels'; the others (the strip's, the scale bar's
+    // over the rectangle's edge) lie under none.
+    for (const velt_test::TextBox& t : drawn.texts) {
+      const bool inLabel =
+          std::any_of(drawn.labels.begin(), drawn.labels.end(), [&](const CanvasRect& l) { return Within(t.box, l); });
+      if (inLabel) continue;
+      EXPECT_FALSE(Within(t.box, drawn.rect)) << "\"" << t.text << "\" at " << BoxText(t.box) << " in no label";
+      for (const CanvasRect& l : drawn.labels)
+        EXPECT_FALSE(Meet(t.box, l)) << "label at " << BoxText(l) << " on \"" << t.text << "\" at " << BoxText(t.box);
+    }
+    for (const CanvasSegment& s : drawn.lines) {
+      const CanvasRect extent{std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y), std::max(s.from.x, s.to.x) + 1,
+                              std::max(s.from.y, s.to.y) + 1};
+      // A label's own lines: its arcs reach the edge of its box, a pixel on.
+      for (const CanvasRect& l : drawn.labels)
+        if (!Within(extent, {l.left - 1, l.top - 1, l.right + 1, l.bottom + 1})) {
+          EXPECT_FALSE(SegmentCrosses(s, l, 0)) << "label at " << BoxText(l) << " on the line " << s.from.x << ","
+                                                << s.from.y << " - " << s.to.x << "," << s.to.y;
+        }
+    }
+  }
+}

@@ -169,3 +169,53 @@ TEST(ReportLanguage, EnglishReportHeadsEveryPositionColumnOneWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the bars and corners of a line stand, in characters.
+std::vector<int> BarColumns(const std::string& utf8) {
+  std::vector<int> at;
+  int column = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if ((c & 0xC0) == 0x80) continue;
+    if (c == '|' || c == '+') at.push_back(column);
+    ++column;
+  }
+  return at;
+}
+
+// The screen's reduced-loads table with a force, a moment, a moment of inertia and a derivative
+// curve, in units whose names are long: every bar of its heading stands over a corner of its
+// rule, in both languages, planar and spatial.
+TEST(ReportLanguage, ReducedLoadsHeadingOnTheScreenKeepsToItsColumns) {
+  for (const int language : {0, 1})
+    for (const int tip : {0, 1}) {
+      SCOPED_TRACE(std::string(language ? "English" : "Russian") + (tip ? ", spatial" : ", planar"));
+      FourBarWithLoads ex(language);
+      MODEL& m = ex.Doc().Model;
+      m.Units.InertiaUnit = 2;
+      m.Tip_Mod = tip;
+      AllSectionsOff(m.PrintOptions);
+      m.PrintOptions.SecReducedLoads = 1;
+      Pr_n_i& set = m.Loads.ReducedLoads;
+      set.CurveCount = 5;
+      const int curves[][3] = {{0, 0, 1}, {0, 1, 1}, {0, 1, 12}, {1, 1, 12}, {2, 1, 12}};  // code, component, vector
+      for (int b = 0; b < 5; ++b) {
+        set.Curves[b].YCode = curves[b][0];
+        set.Curves[b].YComponent = curves[b][1];
+        set.Curves[b].YVector = curves[b][2];
+      }
+      const std::vector<std::string> lines = Report(ex, true);
+      const int head = report_test::FindLine(lines, "инерционные характеристики");
+      ASSERT_GE(head, 0);
+      ASSERT_LT(head + 3, static_cast<int>(lines.size()));
+      const std::string& title = lines[head + 2];
+      EXPECT_EQ(BarColumns(title), BarColumns(lines[head + 3])) << title << "\n" << lines[head + 3];
+      EXPECT_EQ(BarColumns(title).size(), 7u) << title;
+      EXPECT_NE(title.find(language ? "Mn1,N•m" : "Mn1,Н•м"), std::string::npos) << title;
+      EXPECT_NE(title.find(language ? "Mn12,N•m" : "Mn12,Н•м"), std::string::npos) << title;
+    }
+}
+
+}  // namespace

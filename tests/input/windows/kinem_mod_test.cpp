@@ -4,6 +4,7 @@
 // of input that does not fit, that its texts fit in both languages, and that a length kept in it
 // is offered for saving before another model opens.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -508,6 +509,33 @@ TEST_F(ModelEditorTest, LinksKeepTheirValuesThroughEveryRefresh) {
   Focus(e.Edit6);
   EXPECT_EQ(Vec(2).LinkType[0], 2);
   EXPECT_EQ(D(Vec(2).LinkCoef[0]), 3.0);
+}
+
+// A link's value shows whole in its cell, a third typed with all its digits and one set in the
+// table alike: the column is as wide as its widest text (the grid keeps two pixels each side).
+TEST_F(ModelEditorTest, ALinkValueShowsWholeInItsCell) {
+  TKinem_Mod& e = Open();
+  SetContourVectors(e, {1, 2});
+  e.Noo_par_sv->SetActivePageIndex(2);
+  Vec(2).LinkSourceParam[0] = 0;
+  Vec(2).LinkSource[0] = 1;
+  Vec(2).LinkType[0] = 2;  // " * ": a plain number
+  e.IvSvToGridT();
+  const QFontMetrics metrics(e.SG_vect->font());
+  const auto fits = [&] {
+    const std::string shown = e.SG_vect->Cell(6, 3);
+    return metrics.horizontalAdvance(QString::fromStdString(shown)) + 4 <= e.SG_vect->ColWidth(6);
+  };
+  for (const char* typed : {"0.3333333333333333", "123456.7890123", "-0.000123456789012345"}) {
+    SCOPED_TRACE(typed);
+    TypeCell(e.SG_vect, 6, 3, typed);
+    Focus(e.Edit6);
+    EXPECT_NE(e.SG_vect->Cell(6, 3).find_first_of("123456789"), std::string::npos) << e.SG_vect->Cell(6, 3);
+    EXPECT_TRUE(fits()) << e.SG_vect->Cell(6, 3) << " in " << e.SG_vect->ColWidth(6);
+  }
+  Vec(2).LinkCoef[0] = 1.0 / 3.0;
+  e.IvSvToGridT();
+  EXPECT_TRUE(fits()) << e.SG_vect->Cell(6, 3) << " in " << e.SG_vect->ColWidth(6);
 }
 
 TEST_F(ModelEditorTest, LocalSystemsAndFrictionAreStoredInTheirUnits) {

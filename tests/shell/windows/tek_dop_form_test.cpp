@@ -1,6 +1,7 @@
 // The display precision window: a typed product applied by an arrow key, Ctrl+Enter that
 // applies nothing, the samples, cancel putting back all 26 values, and a save that checks
 // every cell before it writes anything.
+#include <QFontMetrics>
 #include <cstring>
 
 #include "settings_test_support.h"
@@ -81,6 +82,27 @@ TEST_F(PrecisionWindowTest, SampleShowsTheDigitsOfEachPair) {
   QTest::keyClick(TypeIntoCell(w->tabl_dop, 2, 9, "0"), Qt::Key_Return);
   Settle();
   EXPECT_EQ(w->tabl_dop->Cell(1, 9), "0.00");
+}
+
+// The sample column shows every sample whole, the longest counts typed included: the text fits
+// within the column less the grid's margins of two pixels on each side.
+TEST_F(PrecisionWindowTest, SampleColumnHoldsTheWidestSample) {
+  const struct {
+    const char* significant;
+    const char* after;
+  } cases[] = {{"9", "1"}, {"14", "6"}, {"18", "0"}, {"18", "18"}};
+  TTek_dop_form* w = Open();
+  ASSERT_NE(w, nullptr);
+  const QFontMetrics metrics(w->tabl_dop->font());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.significant) + ", " + c.after);
+    QTest::keyClick(TypeIntoCell(w->tabl_dop, 2, 1, c.significant), Qt::Key_Return);
+    QTest::keyClick(TypeIntoCell(w->tabl_dop, 3, 1, c.after), Qt::Key_Return);
+    Settle();
+    const std::string shown = w->tabl_dop->Cell(1, 1);
+    EXPECT_GE(shown.size(), 10u);
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(shown)) + 4, w->tabl_dop->ColWidth(1)) << shown;
+  }
 }
 
 TEST_F(PrecisionWindowTest, CancelRestoresAllTwentySixValues) {
