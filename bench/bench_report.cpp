@@ -283,4 +283,88 @@ void BM_WriteRtfFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRtfFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// One section of the report settings with its code, for the sections' own times.
+struct Section {
+  const char* name;
+  int32_t Prn_op::*field;
+  int32_t code;
+};
+constexpr Section kSections[] = {
+    {"model", &Prn_op::SecModel, 1},
+    {"arguments", &Prn_op::SecArguments, 1},
+    {"parameter formula", &Prn_op::SecParamFormula, 1},
+    {"calculation formula", &Prn_op::SecCalcFormula, 1},
+    {"masses", &Prn_op::SecMasses, 1},
+    {"forces", &Prn_op::SecForces, 1},
+    {"moments", &Prn_op::SecMoments, 1},
+    {"vector parameters", &Prn_op::SecVectorParams, 1},
+    {"velocities", &Prn_op::SecVelocities, 1},
+    {"accelerations", &Prn_op::SecAccelerations, 1},
+    {"coordinates", &Prn_op::SecCoordinates, 111},
+    {"reduced loads", &Prn_op::SecReducedLoads, 3},
+    {"reactions", &Prn_op::SecReactions, 1},
+    {"increments", &Prn_op::SecIncrements, 1},
+    {"dynamic parameters", &Prn_op::SecDynParams, 1},
+    {"mass centres", &Prn_op::SecMassCentres, 1},
+    {"dependencies", &Prn_op::SecDependencies, 1},
+    {"sums", &Prn_op::SecSums, 1},
+    {"angle differences", &Prn_op::SecAngleDiff, 1},
+};
+
+// The report settings with one section on alone (`section` < 0: none), put back when done.
+class OneSectionOn {
+ public:
+  OneSectionOn(Prn_op& po, int section) : po_(po), saved_(po) {
+    for (const Section& s : kSections) po.*s.field = 0;
+    if (section >= 0) po.*kSections[section].field = kSections[section].code;
+  }
+  ~OneSectionOn() { po_ = saved_; }
+
+ private:
+  Prn_op& po_;
+  const Prn_op saved_;
+};
+
+// Where the reports' time goes, section by section: each report with one section on alone
+// (argument: its place in kSections; -1 none, what every report writes whatever its sections).
+void BM_TextReportSection(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  const int section = int(state.range(0));
+  state.SetLabel(section < 0 ? "none" : kSections[section].name);
+  const OneSectionOn only(s.Doc().Model.PrintOptions, section);
+  const fs::path path = s.scratch->dir / "section.txt";
+  for (auto _ : state) {
+    SolveContext ctx(s.Doc());
+    std::string error;
+    if (!WriteTextReportFile(s.Doc(), ctx, path.string(), false, "|", &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  state.counters["text_MB"] = Megabytes(fs::file_size(path));
+}
+BENCHMARK(BM_TextReportSection)
+    ->DenseRange(-1, int(std::size(kSections)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_RtfReportDataSection(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  const int section = int(state.range(0));
+  state.SetLabel(section < 0 ? "none" : kSections[section].name);
+  const OneSectionOn only(s.Doc().Model.PrintOptions, section);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    SolveContext ctx(s.Doc());
+    bytes = ReportDataText(s.Doc(), ctx, s.program, s.inputs).size();
+  }
+  state.counters["data_MB"] = Megabytes(bytes);
+}
+BENCHMARK(BM_RtfReportDataSection)
+    ->DenseRange(-1, int(std::size(kSections)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 }  // namespace

@@ -217,20 +217,35 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   return values;
 }
 
-std::string ContourReactionNote(const ReportRun& r, int contourNumber, int language) {
-  const ReactionCover cover =
-      ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, contourNumber);
-  return cover == ReactionCover::Computed ? std::string() : LangText(language, ReactionCoverTextId(cover));
-}
-
 std::vector<std::string> ReactionNotes(const ReportRun& r, int language) {
   return ReactionCoverNotes(language, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
 }
 
-ReactionPlaces::ReactionPlaces(const ReportRun& r) : m_(r.m), first_(kVectorTableSize, {-1, -1}) {
+namespace {
+
+std::string CoverNote(ReactionCover cover, int language) {
+  return cover == ReactionCover::Computed ? std::string() : LangText(language, ReactionCoverTextId(cover));
+}
+
+}  // namespace
+
+std::string ContourReactionNote(const ReportRun& r, int contourNumber, int language) {
+  return CoverNote(ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, contourNumber),
+                   language);
+}
+
+ReactionPlaces::ReactionPlaces(const ReportRun& r)
+    : r_(r), first_(kVectorTableSize, {-1, -1}), covers_(kModelContourCount, ReactionCover::NoContour) {
+  std::vector<bool> read(kModelContourCount, false);
+  for (int i = 0; i < ClampCount(r.m.ContourCount, kModelContourCount); ++i) {
+    const int number = r.m.ContourOrder[i];
+    if (!ContourAt(r.m, i) || read[std::size_t(number)]) continue;
+    read[std::size_t(number)] = true;
+    covers_[std::size_t(number)] =
+        ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, number);
+  }
   ForEachContourPlace(r.m, [&](const ContourPlace& at) {
-    if (first_[at.vector].first < 0 && ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt,
-                                                                 r.m.ContourOrder[at.index]) == ReactionCover::Computed)
+    if (first_[at.vector].first < 0 && covers_[std::size_t(r.m.ContourOrder[at.index])] == ReactionCover::Computed)
       first_[at.vector] = {at.index, at.place};
   });
 }
@@ -239,7 +254,15 @@ std::string ReactionPlaces::Elsewhere(const ContourPlace& at, int language) cons
   const auto [index, place] = first_[at.vector];
   if (index < 0 || (index == at.index && place == at.place)) return {};
   return LangText(language, 3806) + " " + std::to_string(at.vector) + ": " + LangText(language, 3810) + " " +
-         std::to_string(m_.ContourOrder[index]);
+         std::to_string(r_.m.ContourOrder[index]);
+}
+
+std::string ReactionPlaces::Note(int contourNumber, int language) const {
+  // The places walk the contours of the solving order, whose covers were read.
+  if (contourNumber >= 1 && contourNumber < kModelContourCount &&
+      covers_[std::size_t(contourNumber)] != ReactionCover::NoContour)
+    return CoverNote(covers_[std::size_t(contourNumber)], language);
+  return ContourReactionNote(r_, contourNumber, language);
 }
 
 bool ReactionComputed(const ReportRun& r, bool alt, int vector, int h) {
@@ -680,16 +703,15 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
 // method), or from the second method's results when `alt` is given (the angles b, which
 // neither method computes, from the records in both). A vector's rows stand once, at its first
 // place (ReactionPlaces); an entry the method did not compute at this position says so.
-void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
+void ReactionRows(FileOut& o, ReportRun& r, const report_detail::ReactionPlaces& places, const AltReaction* alt) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
   int noted = -1;  // the contour whose note was written last
-  const report_detail::ReactionPlaces places(r);
   report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
     // A contour whose reactions are not computed has one row: its note in place of the
     // hinges (as fields followed by the empty cells of the row).
-    const std::string note = report_detail::ContourReactionNote(r, r.m.ContourOrder[at.index], kFileReportLanguage);
+    const std::string note = places.Note(r.m.ContourOrder[at.index], kFileReportLanguage);
     if (!note.empty() && noted == at.index) return;
     const bool first = at.place == 0 || !note.empty();
     if (at.index > 0 && first) o.Put("\n" + r.NoPositionCell());
@@ -761,7 +783,9 @@ void Reactions(FileOut& o, ReportRun& r) {
       o.P("\n%c%2d-%2d", r.sep, p, s);
     else
       o.Put(r.csv ? CFormat("\n%cDVS%2d", r.sep, p) : CFormat("\nDVS%3d", p));
-    ReactionRows(o, r, nullptr);
+    // The covers of the contours, for both methods: the second one reads the same contours.
+    const report_detail::ReactionPlaces places(r);
+    ReactionRows(o, r, places, nullptr);
     MODEL& m = r.m;
     const std::vector<SharedPin> pins = report_detail::PinsShown(r, 0, 0, 1);
     PinRows(o, r, pins, nullptr);
@@ -776,7 +800,7 @@ void Reactions(FileOut& o, ReportRun& r) {
       // As fields the line is followed by the empty cells of the row.
       o.Put(r.Bars(kSingularReactionsLine) + (r.csv ? std::string(spatial ? 5 : 4, kCsvSeparator) : ""));
     else {
-      ReactionRows(o, r, st.AltReactions);
+      ReactionRows(o, r, places, st.AltReactions);
       PinRows(o, r, pins, st.AltReactions);
     }
   });
