@@ -409,8 +409,19 @@ class FileOut {
  public:
   explicit FileOut(std::FILE* f) : f_(f) {}
   void Put(std::string_view utf8) {
-    const std::string bytes = ReportFileBytes(utf8);
-    if (!f_ || std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) ok_ = false;
+    if (!IsAscii(utf8)) {
+      Write(ReportFileBytes(utf8));
+      return;
+    }
+    // ASCII is the same bytes in Windows-1251: only the line ends change, and the pieces
+    // between them go as they are.
+    for (std::size_t from = 0;;) {
+      const std::size_t end = utf8.find('\n', from);
+      Write(utf8.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+      if (end == std::string_view::npos) return;
+      Write("\r\n");
+      from = end + 1;
+    }
   }
   template <class... A>
   void P(std::string_view fmt, A&&... args) {
@@ -422,6 +433,10 @@ class FileOut {
   std::FILE* File() const { return f_; }
 
  private:
+  void Write(std::string_view bytes) {
+    if (!f_ || std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) ok_ = false;
+  }
+
   std::FILE* f_;
   bool ok_ = true;
 };
