@@ -40,7 +40,10 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "engine/dynamics.h"
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/model_document.h"
@@ -282,6 +285,33 @@ void BM_WriteRtfFile(benchmark::State& state) {
   state.counters["rtf_MB"] = Megabytes(rtf.size());
 }
 BENCHMARK(BM_WriteRtfFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The reactions table of the text report computes every position twice, by the group method
+// and again by the second method of the whole mechanism's balances; this is the second one
+// alone over the cycle (the solve, the loads and the group method before it not timed).
+void BM_ReactionsSecondMethod(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  ModelDocument& doc = s.Doc();
+  MODEL& m = doc.Model;
+  Vector* vt = doc.VectorTable();
+  const int saved = m.CurrentPosition;
+  for (auto _ : state) {
+    SolveContext ctx(doc);
+    for (int p = 0; p < m.PositionCount; ++p) {
+      state.PauseTiming();
+      m.CurrentPosition = p;
+      (void)SolvePosition(ctx, m, vt);
+      ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, vt);
+      ComputeReactions(ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, vt);
+      state.ResumeTiming();
+      ComputeReactionsAlt(ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, vt);
+    }
+  }
+  m.CurrentPosition = saved;
+  state.counters["positions"] = m.PositionCount;
+}
+BENCHMARK(BM_ReactionsSecondMethod)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One section of the report settings with its code, for the sections' own times.
 struct Section {
