@@ -14,19 +14,29 @@
 //   BM_RtfMergePictures  the same with the pictures embedded;
 //   BM_ReportPictures    reading and encoding the pictures alone (PNG at zlib's default level);
 //   BM_WriteRtfFile      writing the merged report's bytes into its file and to the disk.
+//   BM_ReactionsSecondMethod  the second method of the reactions alone over the cycle, which the
+//                        text report's reactions table runs at every position after the group
+//                        method's;
+//   BM_TextReportSection, BM_RtfReportDataSection  each report with one section on alone.
 // Counters: the bytes of each file (data_MB, rtf_MB, text_MB), the pictures embedded, and the
 // data lines with the bytes each makes in the data file and in the report.
+//
+// Where the text report's time goes: about a third is the second method of the reactions
+// (BM_ReactionsSecondMethod: a dense solve of three balances for each moving body, at every
+// position), which the report shows beside the group method's for the engineer to check; the
+// rest is the mass centres, the coordinates, the vector table and the dynamic parameters, each
+// solving its positions. Without the second method the report would be within its 2 s.
 //
 // Where the RTF report's time goes, with the file formats as they are: every data line of
 // "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
 // formats the template writes out in full for each row, so the report is some 17 times its
 // data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge and
-// the pictures read and write the report once, in pieces, never holding it whole; what is left
-// is about equal parts: computing every position's loads and reactions for the data file
-// (BM_RtfReportData), the merge (BM_RtfMerge), reading the report for its pictures and figures
-// (BM_RtfMergePictures less BM_RtfMerge), and writing some 900 MB into a file (BM_WriteRtfFile:
-// the system's copy into its file cache and the flush to the disk, on the same core), which
-// alone takes about half of the 5 s.
+// the pictures read and write the report once, in pieces, never holding it whole, and the data
+// go to the merge from memory. What is left: computing every position's sections for the data
+// file (BM_RtfReportData, about 40 %), the merge (BM_RtfMerge, about 15 %), reading the report
+// for its pictures and figures (BM_RtfMergePictures less BM_RtfMerge, about 25 %), and writing
+// some 900 MB into a file and to the disk (BM_WriteRtfFile, alone about half of the 5 s, most of
+// it the system's copy into its file cache and the flush to the disk).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -185,10 +195,9 @@ bool Ready(benchmark::State& state, Scene& s) {
   return false;
 }
 
-void BM_TextReport(benchmark::State& state) {
-  Scene& s = TheScene();
-  if (!Ready(state, s)) return;
-  const fs::path path = s.scratch->dir / "report.txt";
+// The text report of the scene's model, with the report settings as they are, into `name`.
+void TextReportInto(benchmark::State& state, Scene& s, const char* name) {
+  const fs::path path = s.scratch->dir / name;
   for (auto _ : state) {
     SolveContext ctx(s.Doc());
     std::string error;
@@ -198,6 +207,11 @@ void BM_TextReport(benchmark::State& state) {
     }
   }
   state.counters["text_MB"] = Megabytes(fs::file_size(path));
+}
+
+void BM_TextReport(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (Ready(state, s)) TextReportInto(state, s, "report.txt");
 }
 BENCHMARK(BM_TextReport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -363,16 +377,7 @@ void BM_TextReportSection(benchmark::State& state) {
   const int section = int(state.range(0));
   state.SetLabel(section < 0 ? "none" : kSections[section].name);
   const OneSectionOn only(s.Doc().Model.PrintOptions, section);
-  const fs::path path = s.scratch->dir / "section.txt";
-  for (auto _ : state) {
-    SolveContext ctx(s.Doc());
-    std::string error;
-    if (!WriteTextReportFile(s.Doc(), ctx, path.string(), false, "|", &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-  }
-  state.counters["text_MB"] = Megabytes(fs::file_size(path));
+  TextReportInto(state, s, "section.txt");
 }
 BENCHMARK(BM_TextReportSection)
     ->DenseRange(-1, int(std::size(kSections)) - 1)
