@@ -32,11 +32,12 @@
 // formats the template writes out in full for each row, so the report is some 17 times its
 // data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge and
 // the pictures read and write the report once, in pieces, never holding it whole, and the data
-// go to the merge from memory. What is left: computing every position's sections for the data
-// file (BM_RtfReportData, about 40 %), the merge (BM_RtfMerge, about 15 %), reading the report
-// for its pictures and figures (BM_RtfMergePictures less BM_RtfMerge, about 25 %), and writing
-// some 900 MB into a file and to the disk (BM_WriteRtfFile, alone about half of the 5 s, most of
-// it the system's copy into its file cache and the flush to the disk).
+// go to the merge from memory. What is left, each part alone on a shared machine's core:
+// computing every position's sections for the data file (BM_RtfReportData, about 2.3 s), the
+// merge (BM_RtfMerge, about 0.9 s), reading the report for its pictures and figures
+// (BM_RtfMergePictures less BM_RtfMerge, about 1.4 s), and writing some 900 MB into a file and
+// to the disk (BM_WriteRtfFile, 2.5-3 s alone, most of it the system's copy into its file cache
+// and the flush to the disk, which the report run partly overlaps with the merge).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
