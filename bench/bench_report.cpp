@@ -14,19 +14,30 @@
 //   BM_RtfMergePictures  the same with the pictures embedded;
 //   BM_ReportPictures    reading and encoding the pictures alone (PNG at zlib's default level);
 //   BM_WriteRtfFile      writing the merged report's bytes into its file and to the disk.
+//   BM_ReactionsSecondMethod  the second method of the reactions alone over the cycle, which the
+//                        text report's reactions table runs at every position after the group
+//                        method's;
+//   BM_TextReportSection, BM_RtfReportDataSection  each report with one section on alone.
 // Counters: the bytes of each file (data_MB, rtf_MB, text_MB), the pictures embedded, and the
 // data lines with the bytes each makes in the data file and in the report.
+//
+// Where the text report's time goes: about a third is the second method of the reactions
+// (BM_ReactionsSecondMethod: a dense solve of three balances for each moving body, at every
+// position), which the report shows beside the group method's for the engineer to check; the
+// rest is the mass centres, the coordinates, the vector table and the dynamic parameters, each
+// solving its positions. Without the second method the report would be within its 2 s.
 //
 // Where the RTF report's time goes, with the file formats as they are: every data line of
 // "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
 // formats the template writes out in full for each row, so the report is some 17 times its
 // data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge and
-// the pictures read and write the report once, in pieces, never holding it whole; what is left
-// is about equal parts: computing every position's loads and reactions for the data file
-// (BM_RtfReportData), the merge (BM_RtfMerge), reading the report for its pictures and figures
-// (BM_RtfMergePictures less BM_RtfMerge), and writing some 900 MB into a file (BM_WriteRtfFile:
-// the system's copy into its file cache and the flush to the disk, on the same core), which
-// alone takes about half of the 5 s.
+// the pictures read and write the report once, in pieces, never holding it whole, and the data
+// go to the merge from memory. What is left, each part alone on a shared machine's core:
+// computing every position's sections for the data file (BM_RtfReportData, about 2.3 s), the
+// merge (BM_RtfMerge, about 0.9 s), reading the report for its pictures and figures
+// (BM_RtfMergePictures less BM_RtfMerge, about 1.4 s), and writing some 900 MB into a file and
+// to the disk (BM_WriteRtfFile, 2.5-3 s alone, most of it the system's copy into its file cache
+// and the flush to the disk, which the report run partly overlaps with the merge).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,7 +51,10 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "engine/dynamics.h"
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
 #include "model/model_document.h"
@@ -182,10 +196,9 @@ bool Ready(benchmark::State& state, Scene& s) {
   return false;
 }
 
-void BM_TextReport(benchmark::State& state) {
-  Scene& s = TheScene();
-  if (!Ready(state, s)) return;
-  const fs::path path = s.scratch->dir / "report.txt";
+// The text report of the scene's model, with the report settings as they are, into `name`.
+void TextReportInto(benchmark::State& state, Scene& s, const char* name) {
+  const fs::path path = s.scratch->dir / name;
   for (auto _ : state) {
     SolveContext ctx(s.Doc());
     std::string error;
@@ -195,6 +208,11 @@ void BM_TextReport(benchmark::State& state) {
     }
   }
   state.counters["text_MB"] = Megabytes(fs::file_size(path));
+}
+
+void BM_TextReport(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (Ready(state, s)) TextReportInto(state, s, "report.txt");
 }
 BENCHMARK(BM_TextReport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -282,5 +300,107 @@ void BM_WriteRtfFile(benchmark::State& state) {
   state.counters["rtf_MB"] = Megabytes(rtf.size());
 }
 BENCHMARK(BM_WriteRtfFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The reactions table of the text report computes every position twice, by the group method
+// and again by the second method of the whole mechanism's balances; this is the second one
+// alone over the cycle (the solve, the loads and the group method before it not timed).
+void BM_ReactionsSecondMethod(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  ModelDocument& doc = s.Doc();
+  MODEL& m = doc.Model;
+  Vector* vt = doc.VectorTable();
+  const int saved = m.CurrentPosition;
+  for (auto _ : state) {
+    SolveContext ctx(doc);
+    for (int p = 0; p < m.PositionCount; ++p) {
+      state.PauseTiming();
+      m.CurrentPosition = p;
+      (void)SolvePosition(ctx, m, vt);
+      ComputeReducedLoads(ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, vt);
+      ComputeReactions(ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, vt);
+      state.ResumeTiming();
+      ComputeReactionsAlt(ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, vt);
+    }
+  }
+  m.CurrentPosition = saved;
+  state.counters["positions"] = m.PositionCount;
+}
+BENCHMARK(BM_ReactionsSecondMethod)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One section of the report settings with its code, for the sections' own times.
+struct Section {
+  const char* name;
+  int32_t Prn_op::*field;
+  int32_t code;
+};
+constexpr Section kSections[] = {
+    {"model", &Prn_op::SecModel, 1},
+    {"arguments", &Prn_op::SecArguments, 1},
+    {"parameter formula", &Prn_op::SecParamFormula, 1},
+    {"calculation formula", &Prn_op::SecCalcFormula, 1},
+    {"masses", &Prn_op::SecMasses, 1},
+    {"forces", &Prn_op::SecForces, 1},
+    {"moments", &Prn_op::SecMoments, 1},
+    {"vector parameters", &Prn_op::SecVectorParams, 1},
+    {"velocities", &Prn_op::SecVelocities, 1},
+    {"accelerations", &Prn_op::SecAccelerations, 1},
+    {"coordinates", &Prn_op::SecCoordinates, 111},
+    {"reduced loads", &Prn_op::SecReducedLoads, 3},
+    {"reactions", &Prn_op::SecReactions, 1},
+    {"increments", &Prn_op::SecIncrements, 1},
+    {"dynamic parameters", &Prn_op::SecDynParams, 1},
+    {"mass centres", &Prn_op::SecMassCentres, 1},
+    {"dependencies", &Prn_op::SecDependencies, 1},
+    {"sums", &Prn_op::SecSums, 1},
+    {"angle differences", &Prn_op::SecAngleDiff, 1},
+};
+
+// The report settings with one section on alone (`section` < 0: none), put back when done.
+class OneSectionOn {
+ public:
+  OneSectionOn(Prn_op& po, int section) : po_(po), saved_(po) {
+    for (const Section& s : kSections) po.*s.field = 0;
+    if (section >= 0) po.*kSections[section].field = kSections[section].code;
+  }
+  ~OneSectionOn() { po_ = saved_; }
+
+ private:
+  Prn_op& po_;
+  const Prn_op saved_;
+};
+
+// Where the reports' time goes, section by section: each report with one section on alone
+// (argument: its place in kSections; -1 none, what every report writes whatever its sections).
+void BM_TextReportSection(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  const int section = int(state.range(0));
+  state.SetLabel(section < 0 ? "none" : kSections[section].name);
+  const OneSectionOn only(s.Doc().Model.PrintOptions, section);
+  TextReportInto(state, s, "section.txt");
+}
+BENCHMARK(BM_TextReportSection)
+    ->DenseRange(-1, int(std::size(kSections)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_RtfReportDataSection(benchmark::State& state) {
+  Scene& s = TheScene();
+  if (!Ready(state, s)) return;
+  const int section = int(state.range(0));
+  state.SetLabel(section < 0 ? "none" : kSections[section].name);
+  const OneSectionOn only(s.Doc().Model.PrintOptions, section);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    SolveContext ctx(s.Doc());
+    bytes = ReportDataText(s.Doc(), ctx, s.program, s.inputs).size();
+  }
+  state.counters["data_MB"] = Megabytes(bytes);
+}
+BENCHMARK(BM_RtfReportDataSection)
+    ->DenseRange(-1, int(std::size(kSections)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "model/cp1251.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstring>
 
@@ -48,9 +50,22 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string Utf8ToCp1251(std::string_view in) {
   std::string out;
-  out.reserve(in.size());
+  AppendUtf8AsCp1251(out, in);
+  return out;
+}
+
+void AppendUtf8AsCp1251(std::string& out, std::string_view in) {
+  if (IsAscii(in)) {
+    out += in;
+    return;
+  }
+  if (out.empty()) out.reserve(in.size());
   std::size_t i = 0;
   while (i < in.size()) {
     const auto b = static_cast<unsigned char>(in[i]);
@@ -85,7 +100,6 @@ std::string Utf8ToCp1251(std::string_view in) {
     out += EncodeOne(cp);
     i += len;
   }
-  return out;
 }
 
 std::string Cp1251ToUtf8(std::string_view in) {

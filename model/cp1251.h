@@ -8,6 +8,11 @@
 // Converts UTF-8 to Windows-1251. A character that has no Windows-1251 byte becomes '?';
 // a malformed UTF-8 sequence becomes '?' as well.
 std::string Utf8ToCp1251(std::string_view utf8);
+// The same, appended to `out`: the writers of large texts convert piece by piece in place.
+void AppendUtf8AsCp1251(std::string& out, std::string_view utf8);
+
+// Whether every byte is ASCII: the same text in UTF-8 and in Windows-1251.
+bool IsAscii(std::string_view bytes);
 
 // Converts Windows-1251 to UTF-8. Byte 0x98 has no character and becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view cp1251);

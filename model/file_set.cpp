@@ -381,6 +381,8 @@ WholeFileWriter::WholeFileWriter(fs::path file, bool keepOld) : file_(std::move(
       ::unlink(temp.c_str());
       return;
     }
+    // Reports write many short pieces: a larger buffer makes fewer, larger writes.
+    std::setvbuf(out_, nullptr, _IOFBF, std::size_t{1} << 18);
     temp_ = std::move(temp);
   }
   if (!keepOld) return;

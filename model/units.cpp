@@ -83,50 +83,63 @@ double FactorOf(const UnitEntry (&table)[N], int32_t index) {
 
 // Decimal digits of |value| rounded half up to at most `precision` significant digits and
 // `digits` digits after the point. The value is 0.<mantissa> x 10^exponent; an empty
-// mantissa is zero.
+// mantissa is zero. The digits stay in the record: the reports format every number of their
+// tables through here.
 struct Decimal {
-  std::string mantissa;
+  char digits[24] = {};
+  std::size_t size = 0;
   int exponent = 0;
+  std::string_view Mantissa() const { return {digits, size}; }
 };
 
 Decimal ToDecimal(double magnitude, int precision, int digits) {
   Decimal d;
   if (magnitude == 0.0) return d;
-  // 18 significant digits, correctly rounded (as "%.17e" prints them, without its cost: the
-  // reports format every number of their tables through here).
+  // 18 significant digits, correctly rounded (as "%.17e" prints them, without its cost).
   char text[40];
-  *std::to_chars(text, text + sizeof text - 1, magnitude, std::chars_format::scientific, 17).ptr = '\0';
-  std::string all;
+  const char* const end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
+  char all[24];
+  std::size_t count = 0;
   const char* p = text;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') all.push_back(*p);
-  const int exp10 = (*p == 'e') ? std::atoi(p + 1) : 0;
+  for (; p != end && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9' && count < sizeof all) all[count++] = *p;
+  int exp10 = 0;
+  if (p != end) std::from_chars(p + 1 + (p[1] == '+'), end, exp10);
   d.exponent = exp10 + 1;
 
   const long keep_l = std::min<long>(precision, static_cast<long>(d.exponent) + digits);
   if (keep_l < 0) return Decimal{};
   const std::size_t keep = static_cast<std::size_t>(keep_l);
-  if (keep >= all.size()) {
-    d.mantissa = all;
+  // One place before the digits for a carry that adds a digit.
+  char* const m = d.digits + 1;
+  if (keep >= count) {
+    std::copy(all, all + count, m);
+    d.size = count;
   } else {
-    d.mantissa = all.substr(0, keep);
+    std::copy(all, all + keep, m);
+    d.size = keep;
     if (all[keep] >= '5') {
       // Round up, carrying through nines.
-      std::size_t i = d.mantissa.size();
-      while (i > 0 && d.mantissa[i - 1] == '9') {
-        d.mantissa[i - 1] = '0';
+      std::size_t i = d.size;
+      while (i > 0 && m[i - 1] == '9') {
+        m[i - 1] = '0';
         --i;
       }
       if (i == 0) {
-        d.mantissa.insert(d.mantissa.begin(), '1');
+        d.digits[0] = '1';
         d.exponent += 1;
-      } else {
-        d.mantissa[i - 1] += 1;
+        d.size += 1;
+        while (d.size > 0 && d.digits[d.size - 1] == '0') --d.size;
+        if (d.size == 0) d.exponent = 0;
+        return d;
       }
+      m[i - 1] += 1;
     }
   }
-  while (!d.mantissa.empty() && d.mantissa.back() == '0') d.mantissa.pop_back();
-  if (d.mantissa.empty()) d.exponent = 0;
+  while (d.size > 0 && m[d.size - 1] == '0') --d.size;
+  if (d.size == 0) d.exponent = 0;
+  // The digits begin at the record's first place.
+  std::copy(m, m + d.size, d.digits);
   return d;
 }
 
@@ -139,36 +152,39 @@ std::string FormatFixedFloat(double value, int precision, int digits, char separ
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
 
   const Decimal d = ToDecimal(std::fabs(value), precision, digits);
-  std::string out;
+  const std::string_view mantissa = d.Mantissa();
+  // At most a sign, 18 digits before the separator and 18 after it, or a scientific form.
+  char text[64];
+  char* out = text;
   // A value that rounds to zero shows without a sign.
-  if (std::signbit(value) && !d.mantissa.empty()) out.push_back('-');
+  if (std::signbit(value) && !mantissa.empty()) *out++ = '-';
 
   if (d.exponent > precision) {
     // The integer part does not fit the significant digits: scientific notation.
-    out.push_back(d.mantissa[0]);
-    if (d.mantissa.size() > 1) {
-      out.push_back(separator);
-      out.append(d.mantissa, 1, std::string::npos);
+    *out++ = mantissa[0];
+    if (mantissa.size() > 1) {
+      *out++ = separator;
+      out = std::copy(mantissa.begin() + 1, mantissa.end(), out);
     }
-    out.push_back('E');
-    out += std::to_string(d.exponent - 1);
-    return out;
+    *out++ = 'E';
+    out = std::to_chars(out, text + sizeof text, d.exponent - 1).ptr;
+    return std::string(text, out);
   }
 
-  auto digit_at = [&d](int pos) -> char {
-    if (pos < 0 || static_cast<std::size_t>(pos) >= d.mantissa.size()) return '0';
-    return d.mantissa[static_cast<std::size_t>(pos)];
+  auto digit_at = [&mantissa](int pos) -> char {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= mantissa.size()) return '0';
+    return mantissa[static_cast<std::size_t>(pos)];
   };
   if (d.exponent <= 0) {
-    out.push_back('0');
+    *out++ = '0';
   } else {
-    for (int i = 0; i < d.exponent; ++i) out.push_back(digit_at(i));
+    for (int i = 0; i < d.exponent; ++i) *out++ = digit_at(i);
   }
   if (digits > 0) {
-    out.push_back(separator);
-    for (int i = 0; i < digits; ++i) out.push_back(digit_at(d.exponent + i));
+    *out++ = separator;
+    for (int i = 0; i < digits; ++i) *out++ = digit_at(d.exponent + i);
   }
-  return out;
+  return std::string(text, out);
 }
 
 std::string DisplayNumberText(double value, std::chars_format format, int precision, char separator) {

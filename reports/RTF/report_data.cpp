@@ -265,6 +265,8 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
   const fs::path dataPath = ReportDataPath(program);
   // The data file is the program's own: a failure names its folder, which the user chose.
   const std::string dataFolder = dataPath.parent_path().string();
+  // The data as written into "P1.txt": the merge takes them from here, not read back.
+  std::string dataText;
   {
     // "P1.txt" is started first, so that a folder it cannot be written in stops the run before
     // the sections are computed; it takes its new text only when all of it is written, so a
@@ -275,7 +277,8 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
       return ReportRunEnd::DataNotWritten;
     }
     SolveContext ctx(doc);
-    data.Write(ReportDataText(doc, ctx, program, inputs));
+    dataText = ReportDataText(doc, ctx, program, inputs);
+    data.Write(dataText);
     if (!data.Commit()) {
       host.Message(LangText(lang, ProgramMessage::ReportDataNotWritten, {dataFolder, data.Reason(lang)}));
       return ReportRunEnd::DataNotWritten;
@@ -294,7 +297,7 @@ ReportRunEnd WriteReportData(ModelDocument& doc, const ProgramSettings& program,
     return ReadReportPicture(folder, name, since);
   };
   int32_t lines = 0;
-  RtfTemplateMerge(dataPath, program.PrintTemplate, reportPath, lines, env);
+  RtfTemplateMergeBytes(dataText, program.PrintTemplate, reportPath, lines, env);
 
   ViewerStarted started;
   if (hooks.startViewer) started = hooks.startViewer(program.ViewerProgram, {reportPath.string()});

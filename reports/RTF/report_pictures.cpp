@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <new>
@@ -400,36 +401,44 @@ constexpr unsigned kEndsParagraph = 2;   // ends a paragraph
 constexpr unsigned kParagraph = 4;       // \par itself
 constexpr unsigned kShowsCharacter = 8;  // a character that the reader sees
 
-// The classes of a word, told by its first letter: a paragraph end (also of a table cell or
-// row, or of a section), a character that the reader sees, a part of a table.
-unsigned ClassOf(std::string_view w) {
-  if (w.empty()) return 0;
-  switch (w[0]) {
-    case 'p':
-      return w == "par" ? kEndsParagraph | kParagraph : 0;
-    case 'c':
-      if (w == "cell") return kTableWord | kEndsParagraph;
-      return OneOf(w, {"chpgn", "chftn", "chdate", "chtime"}) ? kShowsCharacter : 0;
-    case 'r':
-      if (w == "row") return kTableWord | kEndsParagraph;
-      return w == "rquote" || w == "rdblquote" ? kShowsCharacter : 0;
-    case 'n':
-      return w == "nestcell" || w == "nestrow" ? kTableWord | kEndsParagraph : 0;
-    case 't':
-      if (w == "trowd") return kTableWord;
-      return w == "tab" ? kShowsCharacter : 0;
-    case 's':
-      return w == "sect" ? kEndsParagraph : 0;
-    case 'l':
-      return OneOf(w, {"line", "lquote", "ldblquote"}) ? kShowsCharacter : 0;
-    case 'u':
-      return w == "u" ? kShowsCharacter : 0;
-    case 'e':
-      return OneOf(w, {"emdash", "endash", "emspace", "enspace"}) ? kShowsCharacter : 0;
-    case 'q':
-      return w == "qmspace" ? kShowsCharacter : 0;
-    case 'b':
-      return w == "bullet" ? kShowsCharacter : 0;
+// The classes of a word, told by its length: a paragraph end (also of a table cell or row, or
+// of a section), a character that the reader sees, a part of a table. Inlined: the scan of a
+// whole report asks it of every word.
+// Whether word `w`, of the literal's length, is the literal: compared as bytes of a length
+// known here, which the compiler reads in a few loads.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool Is(std::string_view w, const char (&literal)[N]) {
+  return std::memcmp(w.data(), literal, N - 1) == 0;
+}
+
+[[gnu::always_inline]] inline unsigned ClassOf(std::string_view w) {
+  constexpr unsigned kShows = kShowsCharacter, kTableEnd = kTableWord | kEndsParagraph;
+  switch (w.size()) {
+    case 1:
+      return w[0] == 'u' ? kShows : 0;
+    case 3:
+      if (Is(w, "par")) return kEndsParagraph | kParagraph;
+      if (Is(w, "row")) return kTableEnd;
+      return Is(w, "tab") ? kShows : 0;
+    case 4:
+      if (Is(w, "cell")) return kTableEnd;
+      if (Is(w, "sect")) return kEndsParagraph;
+      return Is(w, "line") ? kShows : 0;
+    case 5:
+      if (Is(w, "trowd")) return kTableWord;
+      return Is(w, "chpgn") || Is(w, "chftn") ? kShows : 0;
+    case 6:
+      return Is(w, "chdate") || Is(w, "chtime") || Is(w, "rquote") || Is(w, "lquote") || Is(w, "emdash") ||
+                     Is(w, "endash") || Is(w, "bullet")
+                 ? kShows
+                 : 0;
+    case 7:
+      if (Is(w, "nestrow")) return kTableEnd;
+      return Is(w, "emspace") || Is(w, "enspace") || Is(w, "qmspace") ? kShows : 0;
+    case 8:
+      return Is(w, "nestcell") ? kTableEnd : 0;
+    case 9:
+      return Is(w, "rdblquote") || Is(w, "ldblquote") ? kShows : 0;
     default:
       return 0;
   }
@@ -558,15 +567,30 @@ struct ReportPictureEmbedder::State {
   std::optional<TextArea> usedArea;
   bool oneArea = true;
 
-  void NoteSetting(const RtfToken& t) {
+  void NoteSetting(const RtfToken& t) { NoteSetting(t.word, t.hasParameter, t.parameter); }
+  void NoteSetting(std::string_view word, bool hasParameter, std::int64_t parameter) {
     // Every setting's word begins with "p" or "m": most words are passed over at once.
-    if (unseen == 0 || !t.hasParameter || (t.word[0] != 'p' && t.word[0] != 'm')) return;
+    if (unseen == 0 || !hasParameter || (word[0] != 'p' && word[0] != 'm')) return;
     for (std::size_t k = 0; k < settingWords.size(); ++k)
-      if (!seen[k] && t.word == settingWords[k]) {
+      if (!seen[k] && word == settingWords[k]) {
         seen[k] = true;
-        settings[k] = t.parameter;
+        settings[k] = parameter;
         --unseen;
       }
+  }
+
+  // A control word (other than "\bin") read at once: what it changes in the scan's state.
+  [[gnu::always_inline]] void NoteWord(std::string_view word, bool hasParameter, std::int64_t parameter, bool hidden,
+                                       std::size_t begin, std::size_t end) {
+    if (unseen != 0) NoteSetting(word, hasParameter, parameter);
+    if (hidden) return;
+    // Nothing inside a hidden group shows or ends a paragraph.
+    const unsigned kind = ClassOf(word);
+    if (kind == 0) return;
+    if (kind & kTableWord) ++tableWords;
+    if (kind & kEndsParagraph) shown = false;
+    if (kind & kParagraph) lastParagraphEnd = {begin, end, groups.back().serial};
+    if (kind & kShowsCharacter) shown = true;
   }
 
   // The search for the end of a group that the text so far did not close: the group's start,
@@ -650,6 +674,29 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, 
       i = k;
       continue;
     }
+    if (c == '\\' && i + 1 < size && report_pictures_detail::IsLetter(rtf[i + 1])) {
+      // A control word, most of what a report is made of, read here as NextToken reads it
+      // without making a token of it; "\bin" and its data go the long way.
+      std::size_t k = i + 1;
+      const std::size_t start = k;
+      while (k < size && report_pictures_detail::IsLetter(rtf[k]) && k - start < 32) ++k;
+      const std::string_view word(rtf.data() + start, k - start);
+      if (word.size() != 3 || !report_pictures_detail::Is(word, "bin")) {
+        const bool negative = k + 1 < size && rtf[k] == '-' && report_pictures_detail::IsDigitChar(rtf[k + 1]);
+        if (negative) ++k;
+        const std::size_t digits = k;
+        std::int64_t parameter = 0;
+        while (k < size && report_pictures_detail::IsDigitChar(rtf[k]) && k - digits < 10)
+          parameter = parameter * 10 + (rtf[k++] - '0');
+        const bool hasParameter = k > digits;
+        if (negative) parameter = -parameter;
+        if (k < size && rtf[k] == ' ') ++k;
+        if (!whole && k > limit) break;
+        NoteWord(word, hasParameter, parameter, hidden, base + i, base + k);
+        i = k;
+        continue;
+      }
+    }
     const RtfToken t = NextToken(rtf, i);
     // Binary data that runs past the text so far reads only when it is all there.
     if (!whole && t.end > limit) break;
@@ -711,15 +758,7 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, 
     } else if (t.kind == RtfToken::Close) {
       if (groups.size() > 1) groups.pop_back();
     } else if (t.kind == RtfToken::Word) {
-      NoteSetting(t);
-      if (!hidden) {
-        // Nothing inside a hidden group shows or ends a paragraph.
-        const unsigned word = ClassOf(t.word);
-        if (word & kTableWord) ++tableWords;
-        if (word & kEndsParagraph) shown = false;
-        if (word & kParagraph) lastParagraphEnd = {base + i, base + t.end, groups.back().serial};
-        if (word & kShowsCharacter) shown = true;
-      }
+      NoteWord(t.word, t.hasParameter, t.parameter, hidden, base + i, base + t.end);
     } else if (hidden) {
     } else if (t.kind == RtfToken::Symbol) {
       if (t.ch == '~' || t.ch == '_') shown = true;

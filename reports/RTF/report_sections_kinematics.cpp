@@ -217,7 +217,7 @@ void WriteReactionData(ReportDataRun& run) {
         m,
         [&](const ContourPlace& at) {
           const int v = at.vector;
-          const std::string note = report_detail::ContourReactionNote(r, r.m.ContourOrder[at.index], language);
+          const std::string note = places.Note(r.m.ContourOrder[at.index], language);
           if (!note.empty()) {
             if (noted == at.index || (only != 0 && only != v)) return;
             noted = at.index;

@@ -16,7 +16,7 @@ using report_detail::ReportRun;
 
 namespace rtf_sections {
 
-void Put(ReportDataRun& run, std::string_view utf8) { run.out += Utf8ToCp1251(utf8); }
+void Put(ReportDataRun& run, std::string_view utf8) { AppendUtf8AsCp1251(run.out, utf8); }
 
 void Line(ReportDataRun& run, std::string_view utf8) {
   Put(run, utf8);

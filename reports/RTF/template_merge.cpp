@@ -1,7 +1,9 @@
 #include "reports/RTF/template_merge.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -66,6 +68,21 @@ constexpr auto npos = std::string::npos;
 // The bytes at which the pending output stops being copied as it is: the merge's marks and the
 // line end (which becomes CR LF).
 constexpr ByteSet kFlushStop(std::string_view("\x02\x03\n", 3));
+
+// The first byte from `from` on that is in kFlushStop; the text's size when none is. Eight bytes
+// are tested at a time: a byte equal to c makes a zero byte of the word xor c's eight copies.
+std::size_t NextFlushStop(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto hasZeroByte = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if (hasZeroByte(w ^ (kOnes * 0x02)) || hasZeroByte(w ^ (kOnes * 0x03)) || hasZeroByte(w ^ (kOnes * '\n'))) break;
+  }
+  while (i < text.size() && !kFlushStop.Has(text[i])) ++i;
+  return i;
+}
 
 [[noreturn]] void Fail(MergeFailure failure) { throw RepoRTF_Error(failure); }
 
@@ -265,7 +282,11 @@ class TemplateMerger {
 
       ++lineCounter;
       if (env_.progress && env_.progress(lineCounter) != 0) Fail(MergeFailure::Stopped);
-      HandleLine(oem_ ? Cp866ToCp1251(raw) : std::string(raw));
+      if (oem_) {
+        HandleLine(Cp866ToCp1251(raw));
+      } else {
+        HandleLine(raw);
+      }
     }
   }
 
@@ -279,7 +300,7 @@ class TemplateMerger {
   // The pictures were written for another page than the report's: the report must be made again.
   bool PageChanged() const { return pictures_ && pictures_->PageChanged(); }
 
-  void HandleLine(const std::string& line) {
+  void HandleLine(std::string_view line) {
     if (line.empty() || line.front() == '#') return;
     if (line.starts_with("|DOS:")) {
       oem_ = true;
@@ -289,7 +310,7 @@ class TemplateMerger {
       oem_ = false;
       return;
     }
-    std::string rest = line;
+    std::string_view rest = line;
     DataItem item = ParseDataItem(rest);
     const int64_t block = item.block;
     if (block < 0 || block > 999) Fail(MergeFailure::BadStructure);
@@ -303,7 +324,7 @@ class TemplateMerger {
 
   // A line of block n adds a fresh copy of the block's body with the line's keys filled.
   // False when the template holds no such block: the line is then ignored.
-  bool HandleBlockLine(DataItem item, std::string& rest) {
+  bool HandleBlockLine(DataItem item, std::string_view& rest) {
     const std::optional<std::string>* cached = &BlockBody(item.block);
     if (!*cached) return false;
     if (previousBlock_ == 0) {
@@ -341,30 +362,28 @@ class TemplateMerger {
 
   // The next item of the rest of a data line, which loses what the item used. The value
   // runs to the next item with the same prefix, or is the whole rest (which then stays).
-  DataItem ParseDataItem(std::string& rest) const {
+  DataItem ParseDataItem(std::string_view& rest) const {
     DataItem item;
     const std::size_t prefixColon = rest.find(':');
     if (prefixColon == 0 || prefixColon == npos || rest.front() != '|') return item;
-    const std::string prefix = rest.substr(0, prefixColon + 1);
-    item.block = LeadingNumber(std::string_view(prefix).substr(1, prefix.size() - 2));
-    rest.erase(0, prefix.size());
+    const std::string_view prefix = rest.substr(0, prefixColon + 1);
+    item.block = LeadingNumber(prefix.substr(1, prefix.size() - 2));
+    rest.remove_prefix(prefix.size());
 
     const std::size_t keyColon = rest.find(':');
     if (keyColon == 0 || keyColon == npos) return item;
-    const std::string key = rest.substr(0, keyColon);
-    rest.erase(0, keyColon + 1);
+    const std::string_view key = rest.substr(0, keyColon);
+    rest.remove_prefix(keyColon + 1);
 
     const std::size_t next = rest.find(prefix);
-    std::string value;
-    if (next == npos) {
-      value = rest;
-    } else {
-      value = rest.substr(0, next);
-      rest.erase(0, next);
-    }
+    std::string value(rest.substr(0, next));
+    if (next != npos) rest.remove_prefix(next);
     value = ConvertValue(key, std::move(value));
     if (HoldsOwnMarks(key) || HoldsOwnMarks(value)) Fail(MergeFailure::BadStructure);
-    item.placeholder = kKeyMark + key + kKeyMark;
+    item.placeholder.reserve(key.size() + 2);
+    item.placeholder += kKeyMark;
+    item.placeholder += key;
+    item.placeholder += kKeyMark;
     item.value = std::move(value);
     return item;
   }
@@ -418,8 +437,7 @@ class TemplateMerger {
     std::size_t i = 0;
     while (i < n) {
       // Text up to the next mark or line end goes out as it is.
-      std::size_t k = i;
-      while (k < n && !kFlushStop.Has(j_[k])) ++k;
+      const std::size_t k = NextFlushStop(j_, i);
       out_.append(j_, i, k - i);
       if (k == n) break;
       const char c = j_[k];
@@ -507,7 +525,12 @@ class TemplateMerger {
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
-  char buffer[4096];
+  // Room for the whole file at once where its size is known; it is read to its end whatever
+  // the size said.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size < (std::uintmax_t{1} << 34)) bytes.reserve(bytes.size() + std::size_t(size));
+  char buffer[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
   const bool ok = std::ferror(file) == 0;
@@ -553,8 +576,12 @@ std::string MergeTemplateBytes(std::string_view templateBytes, std::string_view 
   return report;
 }
 
-void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
-                      const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env) {
+namespace {
+
+// The merge over files, with the data from `data` (which throws when they cannot be had): the
+// failures are checked in the order RtfTemplateMerge gives.
+void MergeIntoReportFile(const std::function<std::string_view()>& data, const std::filesystem::path& templatePath,
+                         const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env) {
   if (SameFile(templatePath, reportPath)) Fail(MergeFailure::SamePath);
   lineCounter = 0;
 
@@ -567,8 +594,7 @@ void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesyst
   // The report is put in place only when complete; an earlier report stays on every other way out.
   std::optional<WholeFileWriter> report(std::in_place, reportPath);
   if (!report->IsOpen()) Fail(MergeFailure::ReportNotOpened);
-  std::string dataBytes;
-  if (!ReadWholeFile(dataPath, dataBytes)) Fail(MergeFailure::DataNotOpened);
+  const std::string_view dataBytes = data();
 
   MergeEnvironment withFonts = env;
   withFonts.fontFolder = templatePath.has_parent_path() ? templatePath.parent_path() : ".";
@@ -581,4 +607,22 @@ void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesyst
                        if (!report->IsOpen()) Fail(MergeFailure::ReportNotOpened);
                      }});
   if (!report->Commit()) Fail(MergeFailure::WriteFailed);
+}
+
+}  // namespace
+
+void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
+                      const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env) {
+  std::string dataBytes;
+  MergeIntoReportFile(
+      [&]() -> std::string_view {
+        if (!ReadWholeFile(dataPath, dataBytes)) Fail(MergeFailure::DataNotOpened);
+        return dataBytes;
+      },
+      templatePath, reportPath, lineCounter, env);
+}
+
+void RtfTemplateMergeBytes(std::string_view dataBytes, const std::filesystem::path& templatePath,
+                           const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env) {
+  MergeIntoReportFile([dataBytes] { return dataBytes; }, templatePath, reportPath, lineCounter, env);
 }

@@ -105,3 +105,7 @@ void MergeTemplateInto(std::string_view templateBytes, std::string_view dataByte
 // (env.fontFolder is ignored). Throws RepoRTF_Error with the failure's message.
 void RtfTemplateMerge(const std::filesystem::path& dataPath, const std::filesystem::path& templatePath,
                       const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env = {});
+
+// The same with the data at hand: the text that was just written into the data file.
+void RtfTemplateMergeBytes(std::string_view dataBytes, const std::filesystem::path& templatePath,
+                           const std::filesystem::path& reportPath, int32_t& lineCounter, const MergeEnvironment& env);

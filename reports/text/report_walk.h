@@ -185,16 +185,21 @@ bool AnyReactions(const ReportRun& r);
 // the vector, one pair however many contours list it: printed again under another contour
 // they would take the names of that contour's neighbours and read as shares of a pin, so
 // every later place has one line that names the contour where they stand.
+// It reads the covers of the contours once, for the position it is made at: a table walks
+// many places of each contour, and each cover reads the whole model.
 class ReactionPlaces {
  public:
   explicit ReactionPlaces(const ReportRun& r);
   // "" where the vector's rows stand; else the line "Vector 1: reactions are given under
   // contour 1" in `language`.
   std::string Elsewhere(const ContourPlace& at, int language) const;
+  // ContourReactionNote at the position the places were made at.
+  std::string Note(int contourNumber, int language) const;
 
  private:
-  const MODEL& m_;
+  const ReportRun& r_;
   std::vector<std::pair<int, int>> first_;  // the index in the solving order and the place, or -1
+  std::vector<ReactionCover> covers_;       // by contour number; NoContour where none is read
 };
 
 // Whether the last computation of the reactions at this position stored the force of hinge h

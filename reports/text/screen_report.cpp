@@ -424,7 +424,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
           // A contour whose reactions are not computed has one line: its note in place of
           // the hinges; so has a vector whose lines stand under an earlier contour, which it
           // names.
-          const std::string note = report_detail::ContourReactionNote(r, r.m.ContourOrder[at.index], language);
+          const std::string note = places.Note(r.m.ContourOrder[at.index], language);
           const std::string elsewhere = note.empty() ? places.Elsewhere(at, language) : std::string();
           if (!note.empty() && noted == at.index) return;
           const bool first = at.place == 0 || !note.empty();

@@ -218,20 +218,35 @@ std::vector<double> SumsRowValues(ReportRun& r, int index) {
   return values;
 }
 
-std::string ContourReactionNote(const ReportRun& r, int contourNumber, int language) {
-  const ReactionCover cover =
-      ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, contourNumber);
-  return cover == ReactionCover::Computed ? std::string() : LangText(language, ReactionCoverTextId(cover));
-}
-
 std::vector<std::string> ReactionNotes(const ReportRun& r, int language) {
   return ReactionCoverNotes(language, r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt);
 }
 
-ReactionPlaces::ReactionPlaces(const ReportRun& r) : m_(r.m), first_(kVectorTableSize, {-1, -1}) {
+namespace {
+
+std::string CoverNote(ReactionCover cover, int language) {
+  return cover == ReactionCover::Computed ? std::string() : LangText(language, ReactionCoverTextId(cover));
+}
+
+}  // namespace
+
+std::string ContourReactionNote(const ReportRun& r, int contourNumber, int language) {
+  return CoverNote(ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, contourNumber),
+                   language);
+}
+
+ReactionPlaces::ReactionPlaces(const ReportRun& r)
+    : r_(r), first_(kVectorTableSize, {-1, -1}), covers_(kModelContourCount, ReactionCover::NoContour) {
+  std::vector<bool> read(kModelContourCount, false);
+  for (int i = 0; i < ClampCount(r.m.ContourCount, kModelContourCount); ++i) {
+    const int number = r.m.ContourOrder[i];
+    if (!ContourAt(r.m, i) || read[std::size_t(number)]) continue;
+    read[std::size_t(number)] = true;
+    covers_[std::size_t(number)] =
+        ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt, number);
+  }
   ForEachContourPlace(r.m, [&](const ContourPlace& at) {
-    if (first_[at.vector].first < 0 && ModelContourReactionCover(r.m.ContourCount, r.m.ContourOrder, r.m.Contours, r.vt,
-                                                                 r.m.ContourOrder[at.index]) == ReactionCover::Computed)
+    if (first_[at.vector].first < 0 && covers_[std::size_t(r.m.ContourOrder[at.index])] == ReactionCover::Computed)
       first_[at.vector] = {at.index, at.place};
   });
 }
@@ -240,7 +255,15 @@ std::string ReactionPlaces::Elsewhere(const ContourPlace& at, int language) cons
   const auto [index, place] = first_[at.vector];
   if (index < 0 || (index == at.index && place == at.place)) return {};
   return LangText(language, 3806) + " " + std::to_string(at.vector) + ": " + LangText(language, 3810) + " " +
-         std::to_string(m_.ContourOrder[index]);
+         std::to_string(r_.m.ContourOrder[index]);
+}
+
+std::string ReactionPlaces::Note(int contourNumber, int language) const {
+  // The places walk the contours of the solving order, whose covers were read.
+  if (contourNumber >= 1 && contourNumber < kModelContourCount &&
+      covers_[std::size_t(contourNumber)] != ReactionCover::NoContour)
+    return CoverNote(covers_[std::size_t(contourNumber)], language);
+  return ContourReactionNote(r_, contourNumber, language);
 }
 
 bool ReactionComputed(const ReportRun& r, bool alt, int vector, int h) {
@@ -393,8 +416,19 @@ class FileOut {
  public:
   explicit FileOut(std::FILE* f) : f_(f) {}
   void Put(std::string_view utf8) {
-    const std::string bytes = ReportFileBytes(utf8);
-    if (!f_ || std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) ok_ = false;
+    if (!IsAscii(utf8)) {
+      Write(ReportFileBytes(utf8));
+      return;
+    }
+    // ASCII is the same bytes in Windows-1251: only the line ends change, and the pieces
+    // between them go as they are.
+    for (std::size_t from = 0;;) {
+      const std::size_t end = utf8.find('\n', from);
+      Write(utf8.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+      if (end == std::string_view::npos) return;
+      Write("\r\n");
+      from = end + 1;
+    }
   }
   template <class... A>
   void P(std::string_view fmt, A&&... args) {
@@ -406,6 +440,10 @@ class FileOut {
   std::FILE* File() const { return f_; }
 
  private:
+  void Write(std::string_view bytes) {
+    if (!f_ || std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) ok_ = false;
+  }
+
   std::FILE* f_;
   bool ok_ = true;
 };
@@ -687,16 +725,15 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
 // method), or from the second method's results when `alt` is given (the angles b, which
 // neither method computes, from the records in both). A vector's rows stand once, at its first
 // place (ReactionPlaces); an entry the method did not compute at this position says so.
-void ReactionRows(FileOut& o, ReportRun& r, const AltReaction* alt) {
+void ReactionRows(FileOut& o, ReportRun& r, const report_detail::ReactionPlaces& places, const AltReaction* alt) {
   const MODEL& m = r.m;
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
   int noted = -1;  // the contour whose note was written last
-  const report_detail::ReactionPlaces places(r);
   report_detail::ForEachContourPlace(m, [&](const report_detail::ContourPlace& at) {
     // A contour whose reactions are not computed has one row: its note in place of the
     // hinges (as fields followed by the empty cells of the row).
-    const std::string note = report_detail::ContourReactionNote(r, r.m.ContourOrder[at.index], kFileReportLanguage);
+    const std::string note = places.Note(r.m.ContourOrder[at.index], kFileReportLanguage);
     if (!note.empty() && noted == at.index) return;
     const bool first = at.place == 0 || !note.empty();
     if (at.index > 0 && first) o.Put("\n" + r.NoPositionCell());
@@ -768,7 +805,9 @@ void Reactions(FileOut& o, ReportRun& r) {
       o.P("\n%c%2d-%2d", r.sep, p, s);
     else
       o.Put(r.csv ? CFormat("\n%cDVS%2d", r.sep, p) : CFormat("\nDVS%3d", p));
-    ReactionRows(o, r, nullptr);
+    // The covers of the contours, for both methods: the second one reads the same contours.
+    const report_detail::ReactionPlaces places(r);
+    ReactionRows(o, r, places, nullptr);
     MODEL& m = r.m;
     const std::vector<SharedPin> pins = report_detail::PinsShown(r, 0, 0, 1);
     PinRows(o, r, pins, nullptr);
@@ -783,7 +822,7 @@ void Reactions(FileOut& o, ReportRun& r) {
       // As fields the line is followed by the empty cells of the row.
       o.Put(r.Bars(kSingularReactionsLine) + (r.csv ? std::string(spatial ? 5 : 4, kCsvSeparator) : ""));
     else {
-      ReactionRows(o, r, st.AltReactions);
+      ReactionRows(o, r, places, st.AltReactions);
       PinRows(o, r, pins, st.AltReactions);
     }
   });
