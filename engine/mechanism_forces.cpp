@@ -35,10 +35,13 @@ using Reading = MechanismReading;
 // sine at 0 or at the rounding of its angles (some 1e-8), which must not pass for a position.
 constexpr Real kSingularPivot = 1e-7L;
 
+// The precision of the balances' elimination: double, whose rows are vectorised; the loads and
+// positions it takes are good to far fewer digits than double keeps.
+using Number = double;
+
 // Solves the n x n system a x = b (row-major) by Gaussian elimination with partial
 // pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when
 // the system is singular or its solution is not finite.
-template <class Number>
 bool SolveLinearSystem(std::vector<Number>& a, std::vector<Number>& b, int n) {
   for (int r = 0; r < n; ++r) {
     Number big = 0;
@@ -132,9 +135,6 @@ int Directions(const Reading::Joint& j, VectorTrig& trig, const Vector* table, V
 // for the forces of the joints `unknown` and the driving moments of the driven bodies of the
 // set: the whole mechanism at once, or one structural group after the groups joined on to it,
 // whose joints with it take the forces `out` holds already. False when the system is singular.
-// Number: the precision of the system (a structural group's few equations in double, the whole
-// mechanism's many in extended precision).
-template <class Number>
 class BlockSolver {
  public:
   BlockSolver(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at)
@@ -443,7 +443,7 @@ struct ReadingForces {
 // carries the forces of the groups joined on to it. `done`, by body, marks the bodies whose
 // forces are determined: not those of a singular group, nor of a group joined to one, nor
 // (where the groups do not take the whole mechanism) of a group joined to a body no group takes.
-bool SolveByGroups(BlockSolver<double>& solver, const Reading& m, JointForces& jf, std::vector<char>& done) {
+bool SolveByGroups(BlockSolver& solver, const Reading& m, JointForces& jf, std::vector<char>& done) {
   std::vector<char> valid(m.groups.size(), 0);
   bool singular = false;
   for (int g = int(m.groups.size()) - 1; g >= 0; --g) {
@@ -473,10 +473,10 @@ ReadingForces SolveReading(SolveContext& ctx, const Vector* table, const Reading
   std::vector<char>& done = out.done;
   done.assign(m.bodies.size(), 0);
   if (byGroups) {
-    BlockSolver<double> solver(ctx, table, m, at);
+    BlockSolver solver(ctx, table, m, at);
     out.singular = !SolveByGroups(solver, m, out.joints, done);
   } else {
-    BlockSolver<Real> solver(ctx, table, m, at);
+    BlockSolver solver(ctx, table, m, at);
     std::vector<int> all(m.bodies.size() - 1), joints(m.joints.size());
     std::iota(all.begin(), all.end(), 1);
     std::iota(joints.begin(), joints.end(), 0);

@@ -45,7 +45,7 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int modelType, int p
                       const int32_t* contourOrder, const CONTUR* contours, ED_IZM units, Vector* table);
 
 // Second method, to cross-check the first: the balances of every moving body of the same reading
-// in one linear system (partial pivoting, extended precision), with the same loads and each
+// in one linear system (partial pivoting), with the same loads and each
 // driven body's moment an unknown of the system. Its entries are the group method's, vector by
 // vector, to rounding. Writes only the run's AltReactions and AltReactionStored, the entries it
 // stored (both cleared at every call), and AltSlideCouples; AltReactionsSingular tells that the
