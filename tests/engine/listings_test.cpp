@@ -233,6 +233,7 @@ Forces ForcesOf(const Mechanism& m, const Spec& spec, const Writing& w, ForceMet
   for (const auto& [v, ends] : WalkedEnds(m).at) {
     const int body = spec.body.at(w.origin.at(v));
     for (int end = 0; end < 2; ++end) {
+      const P2 at = ends[std::size_t(end)];
       const bool stored = method == ForceMethod::Groups ? st.ReactionStored[v][end] : st.AltReactionStored[v][end];
       // The frame's entries at a pivot stand once: another vector of the frame there may hold none.
       out.allStored = out.allStored && (stored || body == 0);
@@ -240,8 +241,8 @@ Forces ForcesOf(const Mechanism& m, const Spec& spec, const Writing& w, ForceMet
       const double alpha = method == ForceMethod::Groups ? m.table[v].LoadAlpha[end] : st.AltReactions[v].Alpha[end];
       const P2 f{mag * std::cos(alpha), mag * std::sin(alpha)};
       auto total = std::find_if(out.totals.begin(), out.totals.end(),
-                                [&](const Forces::Total& t) { return t.body == body && SamePoint(t.at, ends[end]); });
-      if (total == out.totals.end()) total = out.totals.insert(out.totals.end(), {body, ends[end], {}});
+                                [&](const Forces::Total& t) { return t.body == body && SamePoint(t.at, at); });
+      if (total == out.totals.end()) total = out.totals.insert(out.totals.end(), {body, at, {}});
       total->force.x += f.x, total->force.y += f.y;
     }
     const EngineState::SlideCouple& c = (method == ForceMethod::Groups ? st.SlideCouples : st.AltSlideCouples)[v];
