@@ -17,6 +17,12 @@
 // now: exact rates, one four-bar 0.354 and 0.367 ms, 49 contours 12.8 and 12.9 ms; finite
 // differences 0.278 and 0.283 ms, 8.99 and 8.92 ms. Step by step (BM_CycleStepByStep) the
 // same cycles take 0.416, 14.0, 0.329 and 10.0 ms: the check's cost, kept in sight.
+// On a loaded machine count instructions rather than time (callgrind: SolvePosition's
+// inclusive count over its calls). One four-bar with exact rates, a position: 4,837 before
+// the mark, 5,013 with the uninterrupted walk, 5,230 once the solve also asked at every step
+// which contours no earlier contour places and took every argument's parameter before the
+// step; 5,074 since those two are asked only where a start or an argument needs them, and the
+// walk's step checks the mark, records it and asks the history in place, with no division.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -224,12 +224,33 @@ struct ParamBefore {
   double rate;
 };
 
-// The parameter that argument `a` differences (kinds 0-2 and 9-11), as `table` holds it.
-ParamBefore ParamBeforeOf(const Arg& a, const Vector* table) {
+// Whether argument `a` takes differences of a parameter (kinds 0-2 and 9-11).
+bool Differences(const Arg& a) {
   const int kind = a.ParamKind;
-  if (!IsModelVector(a.VectorNo) || !((kind >= 0 && kind <= 2) || (kind >= 9 && kind <= 11))) return {0.0, 0.0};
+  return IsModelVector(a.VectorNo) && ((kind >= 0 && kind <= 2) || (kind >= 9 && kind <= 11));
+}
+
+// The parameter that argument `a` differences, as `table` holds it.
+ParamBefore ParamBeforeOf(const Arg& a, const Vector* table) {
+  if (!Differences(a)) return {0.0, 0.0};
   const Vector& vec = table[a.VectorNo];
-  return {vec.Value[kind % 3], vec.Rate[kind % 3]};
+  return {vec.Value[a.ParamKind % 3], vec.Rate[a.ParamKind % 3]};
+}
+
+// Whether argument `w`, applied before argument `a` in a step, writes the value or the rate of
+// the parameter `a` differences (every kind but an acceleration's does).
+bool WritesBefore(const Arg& w, const Arg& a) {
+  const int kind = w.ParamKind;
+  return w.VectorNo == a.VectorNo && kind >= 0 && kind <= 11 && !(kind >= 6 && kind <= 8) &&
+         kind % 3 == a.ParamKind % 3;
+}
+
+// Whether an argument of `earlier` (the first `count`), applied before `a` in the step, writes
+// the parameter `a` differences.
+bool WrittenBefore(const Arg& a, const Arg* earlier, int count) {
+  for (int j = 0; j < count; ++j)
+    if (WritesBefore(earlier[j], a)) return true;
+  return false;
 }
 
 // Rate and acceleration of parameter k of `vec` from its change since the step before, over dA:
@@ -246,9 +267,10 @@ void DifferenceSince(const ParamBefore& before, Vector& vec, int k, double newVa
 }
 
 // One argument at position pos (value, rate, acceleration or link coefficient); dA is the
-// step of its differences, `before` its parameter as the step before left it. False when its
-// record at pos could not be read.
-bool ApplyArgument(SolveContext& ctx, Arg& a, const ParamBefore& before, int pos, double dA, ArgumentOf whose,
+// step of its differences, `before` its parameter as the step before left it, or null where the
+// table holds the parameter so still (no argument of the step wrote it before this one). False
+// when its record at pos could not be read.
+bool ApplyArgument(SolveContext& ctx, Arg& a, const ParamBefore* before, int pos, double dA, ArgumentOf whose,
                    Vector* table, int where) {
   const int v = a.VectorNo;
   const int kind = a.ParamKind;
@@ -269,12 +291,15 @@ bool ApplyArgument(SolveContext& ctx, Arg& a, const ParamBefore& before, int pos
       a.Curve.CurY = value;
     vec.Accel[k] = 0.0;
   };
+  // Read before this argument writes the parameter.
+  const auto old = [&](int k) { return before ? *before : ParamBefore{vec.Value[k], vec.Rate[k]}; };
   if (kind >= 0 && kind <= 2) {
+    const ParamBefore was = old(kind);
     vec.Value[kind] = value;
     if (pos == 0)
       firstDifference(kind, value);
     else
-      DifferenceSince(before, vec, kind, value, dA);
+      DifferenceSince(was, vec, kind, value, dA);
   } else if (kind >= 3 && kind <= 5) {
     vec.Rate[kind - 3] = value;
   } else if (kind >= 6 && kind <= 8) {
@@ -283,9 +308,10 @@ bool ApplyArgument(SolveContext& ctx, Arg& a, const ParamBefore& before, int pos
     const int p = kind - 9;
     vec.LinkCoef[p] = value;
     if (whose == ArgumentOf::Intermediate) return true;
+    const ParamBefore was = old(p);
     ApplyLink(0, v, p, table);
     if (pos != 0) {
-      DifferenceSince(before, vec, p, vec.Value[p], dA);
+      DifferenceSince(was, vec, p, vec.Value[p], dA);
     } else {
       vec.Rate[p] = 0.0;
       vec.Accel[p] = 0.0;
@@ -615,17 +641,25 @@ void ZeroConstantRates(const SolveContext& ctx, const MODEL& model, Vector* tabl
 
 // ---- The contours -------------------------------------------------------------------------
 
-void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st, int argCount, Arg* args, Pass pass,
-                   int& lastStatusContour) {
+// Inlined into its two callers: a call of its own cost a four-bar's step some 40 instructions.
+[[gnu::always_inline]] inline void SolveContours(SolveContext& ctx, MODEL& model, Vector* table, const Step& st,
+                                                 int argCount, Arg* args, Pass pass, int& lastStatusContour) {
   // A contour whose start no contour solved before it places is not solved: nothing fixes it
   // in the plane. Its record says why, its unknowns stay as they were, and whatever composes
-  // points along the contours leaves it out.
-  const ContourSet unplaced = UnplacedStartContours(model);
+  // points along the contours leaves it out. Only a start at a vector's end can be unplaced: the
+  // set is found at the first such start, so a model whose contours start at given points (most
+  // of them) asks nothing at its steps.
+  ContourSet unplaced;
+  bool unplacedFound = false;
   const int n = ClampCount(model.ContourCount, kModelContourCount);
   for (int i = 0; i < n; ++i) {
     const int c = model.ContourOrder[i];
     if (c < 1 || c > kMaxContourNumber) continue;
     Close_Contur& failure = model.Contours[c].Failure;
+    if (model.Contours[c].StartMode != 0 && !unplacedFound) {
+      unplaced = UnplacedStartContours(model);
+      unplacedFound = true;
+    }
     if (unplaced.test(std::size_t(c))) {
       failure = Close_Contur();
       failure.Broken = kContourStartNotPlaced;
@@ -675,7 +709,7 @@ bool ApplyDopArgument(SolveContext& ctx, MODEL& intermediateModel, int i, Vector
   if (i < 0 || i >= kModelArgCount) return true;
   const int pd = intermediateModel.CurrentPosition;
   Arg& a = intermediateModel.Args[i];
-  return ApplyArgument(ctx, a, ParamBeforeOf(a, table), pd, dt, ArgumentOf::Intermediate, table, pd);
+  return ApplyArgument(ctx, a, nullptr, pd, dt, ArgumentOf::Intermediate, table, pd);
 }
 
 MODEL* SteppingIntermediateModel(const SolveContext& ctx, const MODEL& model) {
@@ -711,24 +745,38 @@ bool SolveFromTable(SolveContext& ctx, MODEL& model, Vector* table) {
   // Every argument's differences go from its parameter as the step before left it in the
   // table, whatever the arguments applied before it in this step wrote there: with the
   // intermediate positions stepping the solve, a main argument writes the value of its own
-  // series into the parameter an intermediate argument may drive as well.
+  // series into the parameter an intermediate argument may drive as well. Where no argument
+  // writes a parameter that a later one differences (most steps), each reads it from the table
+  // as it applies; else the parameters are all taken before the first argument applies.
   const int argCount = ClampCount(model.ArgCount, kModelArgCount);
   const int intermediateArgs = intermediate && intermediateModel->PositionCount != 0
                                    ? ClampCount(intermediateModel->ArgCount, kModelArgCount)
                                    : 0;
+  const Arg* const mainArgs = model.Args;
+  const Arg* const stepArgs = intermediate ? intermediateModel->Args : nullptr;
+  bool overwritten = false;
+  for (int i = 0; i < argCount && !overwritten; ++i)
+    overwritten = Differences(mainArgs[i]) && WrittenBefore(mainArgs[i], mainArgs, i);
+  for (int i = 0; i < intermediateArgs && !overwritten; ++i)
+    overwritten = Differences(stepArgs[i]) &&
+                  (WrittenBefore(stepArgs[i], mainArgs, argCount) || WrittenBefore(stepArgs[i], stepArgs, i));
   ParamBefore before[2][kModelArgCount];
-  for (int i = 0; i < argCount; ++i) before[0][i] = ParamBeforeOf(model.Args[i], table);
-  for (int i = 0; i < intermediateArgs; ++i) before[1][i] = ParamBeforeOf(intermediateModel->Args[i], table);
+  if (overwritten) {
+    for (int i = 0; i < argCount; ++i) before[0][i] = ParamBeforeOf(mainArgs[i], table);
+    for (int i = 0; i < intermediateArgs; ++i) before[1][i] = ParamBeforeOf(stepArgs[i], table);
+  }
 
   for (int i = 0; i < argCount; ++i)
-    read = ApplyArgument(ctx, model.Args[i], before[0][i], st.pos, st.dA, ArgumentOf::Model, table, where) && read;
+    read = ApplyArgument(ctx, model.Args[i], overwritten ? &before[0][i] : nullptr, st.pos, st.dA, ArgumentOf::Model,
+                         table, where) &&
+           read;
 
   Arg* linkArgs = model.Args;
   int linkArgCount = argCount;
   if (intermediate) {
     for (int i = 0; i < intermediateArgs; ++i)
-      read = ApplyArgument(ctx, intermediateModel->Args[i], before[1][i], intermediateModel->CurrentPosition, st.dt,
-                           ArgumentOf::Intermediate, table, where) &&
+      read = ApplyArgument(ctx, intermediateModel->Args[i], overwritten ? &before[1][i] : nullptr,
+                           intermediateModel->CurrentPosition, st.dt, ArgumentOf::Intermediate, table, where) &&
              read;
     linkArgs = intermediateModel->Args;
     linkArgCount = ClampCount(intermediateModel->ArgCount, kModelArgCount);
@@ -897,7 +945,8 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   const WalkStep step = StepOf(model, stepping);
   SolvedTableMark& mark = ctx.TableMarkOf(table);
   WalkHistory& history = ctx.TableHistoryOf(table);
-  if (mark.Step().index == step.index && mark.HoldsInWalk(SourceOf(ctx), model, stepping, step.index, history, table)) {
+  const SolveSource source = SourceOf(ctx);
+  if (mark.Step().index == step.index && mark.HoldsInWalk(source, model, stepping, step.index, history, table)) {
     // The table holds this very step as the walk left it (a pass visiting a position once for
     // each of its intermediate positions over the main ones): the solution stays, and only
     // what a solve leaves besides the table (the series' points at the position, the
@@ -909,8 +958,7 @@ bool SolvePosition(SolveContext& ctx, MODEL& model, Vector* table) {
   }
   int count = mark.Count();
   uint64_t chain = mark.Chain();
-  const bool onFromTable =
-      step.index > 0 && mark.HoldsInWalk(SourceOf(ctx), model, stepping, step.index - 1, history, table);
+  const bool onFromTable = step.index > 0 && mark.HoldsInWalk(source, model, stepping, step.index - 1, history, table);
   if (!onFromTable) {
     MODEL* applied = AppliedIntermediateModel(ctx, model);
     count = SolvedVectorCount(model, applied, table);

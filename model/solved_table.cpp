@@ -217,19 +217,16 @@ uint64_t NewSolveChain() { return NewNumber(); }
 // The walk accounting is the thread's, not the document's: a walk is a loop of one thread,
 // and a run on a thread of its own (the analysis, the synthesis) keeps its walks and solves
 // apart from the windows' on the GUI thread.
+using solved_table_detail::tCurrentWalk;
+using solved_table_detail::tLastSolve;
+
 namespace {
-thread_local uint64_t tCurrentWalk = 0;
-// The number of the thread's last solve that recorded its step, counted on the thread; 0
-// once something else wrote into a table.
-thread_local uint64_t tLastSolve = 0;
-thread_local uint64_t tSolves = 0;
 // How many times something other than a solve wrote into a table on the thread.
 thread_local uint64_t tTableWrites = 0;
 }  // namespace
 
 UninterruptedWalk::UninterruptedWalk() : outer_(tCurrentWalk) { tCurrentWalk = NewNumber(); }
 UninterruptedWalk::~UninterruptedWalk() { tCurrentWalk = outer_; }
-uint64_t UninterruptedWalk::Current() { return tCurrentWalk; }
 void UninterruptedWalk::NoteTableWritten() {
   tLastSolve = 0;
   ++tTableWrites;
@@ -265,50 +262,23 @@ bool SolvedTableMark::SameAsLeft(const MODEL& model, const MODEL* intermediate, 
   return bytes && SameSolvedParts(bytes, table, count_);
 }
 
-bool SolvedTableMark::Names(const SolveSource& source, int index, const WalkHistory& history) const {
-  return step_.index >= 0 && step_.index == index && epoch_ == history.Epoch() && source_ == source;
-}
-
 bool SolvedTableMark::Holds(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
                             const WalkHistory& history, const Vector* table) const {
   return Names(source, index, history) && SameAsLeft(model, intermediate, history, table, ownKept_);
 }
 
-bool SolvedTableMark::HoldsInWalk(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
-                                  const WalkHistory& history, const Vector* table) const {
-  const uint64_t walk = UninterruptedWalk::Current();
-  if (walk == 0 || walk_ != walk || solve_ != tLastSolve || !Names(source, index, history))
-    return Holds(source, model, intermediate, index, history, table);
-#ifdef VELT_CHECK_WALKS
-  // The copy this build keeps within a walk too, for this comparison only.
+void SolvedTableMark::CheckLeftInWalk(const MODEL& model, const MODEL* intermediate, int index,
+                                      const WalkHistory& history, const Vector* table) const {
+  // The copy the build with the checks keeps within a walk too, for this comparison only.
   if (!SameAsLeft(model, intermediate, history, table, true)) {
     std::fprintf(stderr,
                  "velt: the table or the model's inputs changed within an uninterrupted walk after its step %d\n",
                  index);
     std::abort();
   }
-#endif
-  return true;
 }
 
-void SolvedTableMark::Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate, bool sameInputs,
-                             const WalkStep& step, WalkHistory& history, uint64_t chain, const Vector* table,
-                             int count) {
-  source_ = source;
-  // The inputs are taken anew only when they changed: a walk compares them in place.
-  if (!sameInputs && !inputs_.Same(model, intermediate)) inputs_.Take(model, intermediate);
-  step_ = step;
-  epoch_ = history.Epoch();
-  chain_ = chain;
-  walk_ = UninterruptedWalk::Current();
-  solve_ = tLastSolve = ++tSolves;
-  count_ = ClampCount(count, kVectorTableSize);
-  inHistory_ = history.Count() == count_ && history.Keep(step.index, table) != nullptr;
-  ownKept_ = false;
-  if (inHistory_) return;
-#ifndef VELT_CHECK_WALKS
-  if (walk_ != 0) return;
-#endif
+void SolvedTableMark::KeepOwnCopy(const Vector* table) {
   // The copy's buffer stays from step to step (nothing allocated or cleared).
   const std::size_t size = static_cast<std::size_t>(count_) * kSolvedBytes;
   if (own_.size() != size) own_.resize(size);
@@ -351,7 +321,11 @@ void WalkHistory::Start(const SolveSource& source, const MODEL& model, const MOD
   count_ = count;
   steps_ = std::max(steps, 1);
   const std::size_t all = size * std::size_t(steps_);
-  stride_ = std::max<int>(kHistoryStride, int((all + kHistoryBudget - 1) / kHistoryBudget));
+  // A power of two: a walk's step asks whether it is one to keep with a mask, not a division.
+  const std::size_t stride = std::max<std::size_t>(kHistoryStride, (all + kHistoryBudget - 1) / kHistoryBudget);
+  strideShift_ = 0;
+  while ((std::size_t(1) << strideShift_) < stride) ++strideShift_;
+  stride_ = 1 << strideShift_;
   given_ = std::move(given);
   origin_ = std::move(origin);
   // The states' memory stays from one start to the next; none is read before it is kept.
@@ -370,15 +344,15 @@ void WalkHistory::OriginInto(const MODEL& model, const MODEL* applied, Vector* t
 
 int WalkHistory::KeptBefore(int index) const {
   for (int i = std::min(index, steps_) - 1; i >= 0; --i)
-    if (i % stride_ == stride_ - 1 && kept_[std::size_t(i / stride_)]) return i;
+    if ((i & (stride_ - 1)) == stride_ - 1 && kept_[std::size_t(i >> strideShift_)]) return i;
   return -1;
 }
 
 const unsigned char* WalkHistory::Kept(int index) const {
-  if (epoch_ == 0 || index < 0 || index >= steps_ || index % stride_ != stride_ - 1 ||
-      !kept_[std::size_t(index / stride_)])
+  if (epoch_ == 0 || index < 0 || index >= steps_ || (index & (stride_ - 1)) != stride_ - 1 ||
+      !kept_[std::size_t(index >> strideShift_)])
     return nullptr;
-  return states_.data() + std::size_t(index / stride_) * std::size_t(count_) * kSolvedBytes;
+  return states_.data() + std::size_t(index >> strideShift_) * std::size_t(count_) * kSolvedBytes;
 }
 
 void WalkHistory::Restore(int index, Vector* table) const {
@@ -387,11 +361,10 @@ void WalkHistory::Restore(int index, Vector* table) const {
   for (int v = 0; v < count_; ++v) std::memcpy(static_cast<void*>(&table[v]), state + v * kSolvedBytes, kSolvedBytes);
 }
 
-const unsigned char* WalkHistory::Keep(int index, const Vector* table) {
-  if (epoch_ == 0 || index < 0 || index >= steps_ || index % stride_ != stride_ - 1) return nullptr;
-  unsigned char* state = states_.data() + std::size_t(index / stride_) * std::size_t(count_) * kSolvedBytes;
+const unsigned char* WalkHistory::KeepState(int index, const Vector* table) {
+  unsigned char* state = states_.data() + std::size_t(index >> strideShift_) * std::size_t(count_) * kSolvedBytes;
   KeepSolvedParts(state, table, count_);
-  kept_[std::size_t(index / stride_)] = true;
+  kept_[std::size_t(index >> strideShift_)] = true;
   return state;
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "model/clamp_count.h"
 #include "model/model_record.h"
 #include "model/vector_record.h"
 
@@ -67,6 +68,16 @@ struct WalkStep {
 
 class WalkHistory;
 
+namespace solved_table_detail {
+// The uninterrupted walk open on this thread (0: none), and the number of the thread's last
+// solve that recorded its step (0 once something else wrote into a table): asked at every
+// step of a walk, so read in place.
+inline thread_local uint64_t tCurrentWalk = 0;
+inline thread_local uint64_t tLastSolve = 0;
+// The solves that recorded their step, counted on the thread.
+inline thread_local uint64_t tSolves = 0;
+}  // namespace solved_table_detail
+
 // A walk whose steps follow one another on this thread with nothing between them that writes
 // into a table's solved part or into the model's inputs but the solves themselves: a pass
 // over the cycle (WalkPositions) whose visitor reads what each solve left, draws it, writes
@@ -91,7 +102,7 @@ class UninterruptedWalk {
   UninterruptedWalk(const UninterruptedWalk&) = delete;
   UninterruptedWalk& operator=(const UninterruptedWalk&) = delete;
   // The walk open on this thread; 0: none.
-  static uint64_t Current();
+  static uint64_t Current() { return solved_table_detail::tCurrentWalk; }
   // Something other than a solve that records its step wrote into a table on this thread
   // (SolveContoursOnly): the next solve of any walk compares in full.
   static void NoteTableWritten();
@@ -136,7 +147,13 @@ class SolvedTableMark {
   // solve of the thread, nothing having written into a table since (see UninterruptedWalk),
   // else as Holds.
   bool HoldsInWalk(const SolveSource& source, const MODEL& model, const MODEL* intermediate, int index,
-                   const WalkHistory& history, const Vector* table) const;
+                   const WalkHistory& history, const Vector* table) const {
+    if (!LeftInWalk(source, index, history)) return Holds(source, model, intermediate, index, history, table);
+#ifdef VELT_CHECK_WALKS
+    CheckLeftInWalk(model, intermediate, index, history, table);
+#endif
+    return true;
+  }
   // A solve by `source` left `step` in the first `count` records of `table`, in a walk of
   // `history`, which keeps the state after that step when it keeps every step (the mark then
   // refers to it rather than keeping a copy); `chain` names the unbroken run of steps it
@@ -144,6 +161,7 @@ class SolvedTableMark {
   // so before the solve). Within an uninterrupted walk the mark keeps no copy of its own
   // (the walk's next step does not compare): once the walk is over, Holds says so only of
   // the steps the history keeps.
+  // Done at every step of a walk, in place (defined below WalkHistory).
   void Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate, bool sameInputs,
               const WalkStep& step, WalkHistory& history, uint64_t chain, const Vector* table, int count);
   // The table holds no known solution.
@@ -162,6 +180,16 @@ class SolvedTableMark {
   const unsigned char* Bytes(const WalkHistory& history, bool ownCopy) const;
   // Whether the mark names walk step `index` solved by `source` in the walk of `history`.
   bool Names(const SolveSource& source, int index, const WalkHistory& history) const;
+  // Whether it does so for a solve of the uninterrupted walk open on the thread that was the
+  // thread's last solve. Both are asked at every step of a walk, in place (defined below
+  // WalkHistory).
+  bool LeftInWalk(const SolveSource& source, int index, const WalkHistory& history) const;
+  // Within a walk, stops the program when the table or the inputs changed (the build with
+  // the sanitizers: VELT_CHECK_WALKS).
+  void CheckLeftInWalk(const MODEL& model, const MODEL* intermediate, int index, const WalkHistory& history,
+                       const Vector* table) const;
+  // Keeps the solved parts of the first count_ records of `table` in own_.
+  void KeepOwnCopy(const Vector* table);
   // Whether the records hold the inputs kept and the table the bytes the solve left.
   bool SameAsLeft(const MODEL& model, const MODEL* intermediate, const WalkHistory& history, const Vector* table,
                   bool ownCopy) const;
@@ -210,8 +238,11 @@ class WalkHistory {
   // Copies the state kept after walk step `index` (-1: the origin) into `table`.
   void Restore(int index, Vector* table) const;
   // Keeps the state `table` holds after walk step `index` when the history keeps that step;
-  // the state kept, or null.
-  const unsigned char* Keep(int index, const Vector* table);
+  // the state kept, or null. Asked at every step of a walk, in place.
+  const unsigned char* Keep(int index, const Vector* table) {
+    if (epoch_ == 0 || index < 0 || index >= steps_ || (index & (stride_ - 1)) != stride_ - 1) return nullptr;
+    return KeepState(index, table);
+  }
   // The state kept after walk step `index`, or null.
   const unsigned char* Kept(int index) const;
   // Forgets everything: the next start takes its origin from the table as it stands (a model
@@ -227,17 +258,51 @@ class WalkHistory {
   int Count() const { return count_; }
 
  private:
+  // Keeps the state after walk step `index`, one the history keeps.
+  const unsigned char* KeepState(int index, const Vector* table);
+
   SolveSource source_;
   SolveInputs inputs_;
   uint64_t epoch_ = 0;
-  int count_ = 0;   // records of each state
-  int steps_ = 0;   // walk steps of the cycle
-  int stride_ = 1;  // a state is kept after every stride-th step (index % stride == stride - 1)
+  int count_ = 0;        // records of each state
+  int steps_ = 0;        // walk steps of the cycle
+  int stride_ = 1;       // a state is kept after every stride-th step (index % stride == stride - 1)
+  int strideShift_ = 0;  // stride_ == 1 << strideShift_
   std::vector<unsigned char> given_;
   std::vector<unsigned char> origin_;
   std::vector<unsigned char> states_;
   std::vector<bool> kept_;
 };
+
+inline bool SolvedTableMark::Names(const SolveSource& source, int index, const WalkHistory& history) const {
+  return step_.index >= 0 && step_.index == index && epoch_ == history.Epoch() && source_ == source;
+}
+
+inline void SolvedTableMark::Record(const SolveSource& source, const MODEL& model, const MODEL* intermediate,
+                                    bool sameInputs, const WalkStep& step, WalkHistory& history, uint64_t chain,
+                                    const Vector* table, int count) {
+  source_ = source;
+  // The inputs are taken anew only when they changed: a walk compares them in place.
+  if (!sameInputs && !inputs_.Same(model, intermediate)) inputs_.Take(model, intermediate);
+  step_ = step;
+  epoch_ = history.Epoch();
+  chain_ = chain;
+  walk_ = solved_table_detail::tCurrentWalk;
+  solve_ = solved_table_detail::tLastSolve = ++solved_table_detail::tSolves;
+  count_ = ClampCount(count, kVectorTableSize);
+  inHistory_ = history.Count() == count_ && history.Keep(step.index, table) != nullptr;
+  ownKept_ = false;
+  if (inHistory_) return;
+#ifndef VELT_CHECK_WALKS
+  if (walk_ != 0) return;
+#endif
+  KeepOwnCopy(table);
+}
+
+inline bool SolvedTableMark::LeftInWalk(const SolveSource& source, int index, const WalkHistory& history) const {
+  return walk_ != 0 && walk_ == solved_table_detail::tCurrentWalk && solve_ == solved_table_detail::tLastSolve &&
+         Names(source, index, history);
+}
 
 // The given part of the first `count` records of `table` for a solve of `model` (and of
 // `intermediate`'s arguments; null: none), as bytes: their solved part (kSolvedBytes each)
