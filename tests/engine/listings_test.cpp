@@ -80,7 +80,7 @@ void AddForce(Mechanism& m, int v, double value, int dirVector, double angle, do
 
 // A mechanism of the table: how it is first written, and the body of each of its vectors (0 the
 // frame).
-struct Spec {
+struct MechanismCase {
   const char* name;
   std::function<void(Mechanism&)> build;
   std::map<int, int> body;
@@ -180,7 +180,7 @@ void CylinderOnItsPivotedGuide(Mechanism& m) {
   AddMoment(m, 3, -5);
 }
 
-const Spec kMechanisms[] = {
+const MechanismCase kMechanisms[] = {
     {"four-bar", FourBar, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
     {"Stephenson six-bar",
      [](Mechanism& m) { SixBar(m, false); },
@@ -227,11 +227,11 @@ Ends WalkedEnds(const Mechanism& m) {
   return e;
 }
 
-Forces ForcesOf(const Mechanism& m, const Spec& spec, const Writing& w, ForceMethod method) {
+Forces ForcesOf(const Mechanism& m, const MechanismCase& mechanism, const Writing& w, ForceMethod method) {
   const EngineState& st = m.ctx->State();
   Forces out;
   for (const auto& [v, ends] : WalkedEnds(m).at) {
-    const int body = spec.body.at(w.origin.at(v));
+    const int body = mechanism.body.at(w.origin.at(v));
     for (int end = 0; end < 2; ++end) {
       const P2 at = ends[std::size_t(end)];
       const bool stored = method == ForceMethod::Groups ? st.ReactionStored[v][end] : st.AltReactionStored[v][end];
@@ -526,21 +526,22 @@ void ExpectSame(const Forces& got, const Forces& want, const std::string& what) 
 }  // namespace
 
 TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
-  for (const Spec& spec : kMechanisms) {
+  for (const MechanismCase& mechanism : kMechanisms) {
     enginetest::MemorySeriesScope series;
     Mechanism first(kCyclePositions, kTwoPi / kRate);
-    spec.build(first);
+    mechanism.build(first);
     Writing asWritten;
     for (int v = 1; v < kFirstNew; ++v) asWritten.origin[v] = v, asWritten.turned[v] = false;
     std::vector<Ends> ends;
     std::vector<std::array<Forces, 2>> want;
     for (int k : kChecked) {
-      ASSERT_TRUE(first.Solve(k)) << spec.name << " position " << k;
+      ASSERT_TRUE(first.Solve(k)) << mechanism.name << " position " << k;
       ComputeBothMethods(first, k);
       ends.push_back(WalkedEnds(first));
-      want.push_back({ForcesOf(first, spec, asWritten, ForceMethod::Groups),
-                      ForcesOf(first, spec, asWritten, ForceMethod::Whole)});
-      ExpectSame(want.back()[1], want.back()[0], std::string(spec.name) + ", the two methods at " + std::to_string(k));
+      want.push_back({ForcesOf(first, mechanism, asWritten, ForceMethod::Groups),
+                      ForcesOf(first, mechanism, asWritten, ForceMethod::Whole)});
+      ExpectSame(want.back()[1], want.back()[0],
+                 std::string(mechanism.name) + ", the two methods at " + std::to_string(k));
     }
     std::vector<int> counts;
     for (int c = 0; c < first.model->ContourCount; ++c)
@@ -549,10 +550,10 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
     for (const ContourListing& l : AllListings(counts)) {
       enginetest::MemorySeriesScope again;
       Mechanism m(kCyclePositions, kTwoPi / kRate);
-      spec.build(m);
+      mechanism.build(m);
       Rewriter rewriter(m, ends);
       if (!rewriter.Write(l)) continue;
-      const std::string what = std::string(spec.name) + ", " + l.Name();
+      const std::string what = std::string(mechanism.name) + ", " + l.Name();
       const Writing& w = rewriter.Result();
       ASSERT_TRUE(SolveAsFirstWritten(m, w, ends)) << what << ": no assembly gives the first writing's points";
       ++written;
@@ -560,13 +561,13 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
         ASSERT_TRUE(m.Solve(kChecked[i])) << what << " position " << kChecked[i];
         ComputeBothMethods(m, kChecked[i]);
         const std::string at = what + "position " + std::to_string(kChecked[i]);
-        ExpectSame(ForcesOf(m, spec, w, ForceMethod::Groups), want[i][0], at + ", group method");
-        ExpectSame(ForcesOf(m, spec, w, ForceMethod::Whole), want[i][1], at + ", second method");
+        ExpectSame(ForcesOf(m, mechanism, w, ForceMethod::Groups), want[i][0], at + ", group method");
+        ExpectSame(ForcesOf(m, mechanism, w, ForceMethod::Whole), want[i][1], at + ", second method");
       }
       if (HasFailure()) return;
     }
     // Every contour can be written from its first place both ways at least.
-    EXPECT_GE(written, 2 * first.model->ContourCount) << spec.name;
+    EXPECT_GE(written, 2 * first.model->ContourCount) << mechanism.name;
   }
 }
 
