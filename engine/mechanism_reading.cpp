@@ -263,6 +263,47 @@ void FramePairs(MechanismReading& m, int contourCount, const int32_t* contourOrd
   }
 }
 
+// The welds (MechanismReading::weld): a moving body's place held by two or more ends (`ends`,
+// by place) where no joint acts and no slider rides; a point of the frame where two or more
+// of its vectors end and no moving body meets it.
+void MarkWelds(MechanismReading& m, const std::vector<int>& ends) {
+  using R = MechanismReading;
+  std::vector<char> joined(ends.size(), 0);
+  for (const auto& [on, other] : m.jointPlaces)
+    for (int k : {on, other})
+      if (k >= 0) joined[std::size_t(k)] = 1;
+  for (int k : m.slidePlace)
+    if (k >= 0) joined[std::size_t(k)] = 1;
+  // By point: whether a moving body meets the frame there, and how many ends of the frame's
+  // vectors lie there.
+  std::vector<char> moving(m.pointEnd.size(), 0);
+  std::vector<int> frameEnds(m.pointEnd.size(), 0);
+  for (const R::Joint& j : m.joints)
+    if ((j.on == R::kFrame || j.other == R::kFrame) && j.point >= 0) moving[std::size_t(j.point)] = 1;
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+    const R::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
+    for (int end = 0; end < 2; ++end)
+      if (const int point = part.point[end]; point >= 0) {
+        if (part.entries == R::kFrame)
+          ++frameEnds[std::size_t(point)];
+        else
+          moving[std::size_t(point)] = 1;
+      }
+  }
+  m.weld.assign(2 * m.vectors.size(), 0);
+  for (std::size_t i = 0; i < m.vectors.size(); ++i) {
+    const R::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
+    for (int end = 0; end < 2; ++end) {
+      const std::size_t e = 2 * i + std::size_t(end);
+      const int k = m.entryPlace[e], point = part.point[end];
+      if (part.entries == R::kFrame)
+        m.weld[e] = point >= 0 && frameEnds[std::size_t(point)] > 1 && !moving[std::size_t(point)];
+      else
+        m.weld[e] = k >= 0 && ends[std::size_t(k)] > 1 && !joined[std::size_t(k)];
+    }
+  }
+}
+
 // The places where a body holds the end of a vector, numbered (MechanismReading::entryPlace).
 void NumberPlaces(MechanismReading& m) {
   using R = MechanismReading;
@@ -294,6 +335,7 @@ void NumberPlaces(MechanismReading& m) {
     const R::VectorPart& part = m.parts[std::size_t(m.vectors[i])];
     if (part.body != R::kFrame && part.entries != part.body) m.slidePlace[i] = held(part.body, part.point[0]);
   }
+  MarkWelds(m, ends);
 }
 
 // The unknowns of a joint: a pin's two components, a slide's force across it and its couple,

@@ -92,6 +92,10 @@ struct MechanismReading {
   std::vector<char> shared;  // by body: whether the ends of two of its vectors meet at a place
   std::vector<std::pair<int, int>> jointPlaces;
   std::vector<int> slidePlace;
+  // By entry index: the end of a vector where it meets only vectors of its own body, with no
+  // joint there (a weld of a link drawn as several vectors, or a bend of the frame). Its
+  // entry is a force inside one body, no kinematic pair's reaction.
+  std::vector<char> weld;
   // Where the frame meets moving bodies (its fixed points, the slides it guides): the entries
   // of the frame there, and for each entry of a moving vector there the entry of the frame
   // that balances it (the first vector of the frame that follows or precedes it in a contour

@@ -234,9 +234,9 @@ void WriteReactionData(ReportDataRun& run) {
           }
           const Vector& vec = r.vt[v];
           for (int h = firstHinge; h <= lastHinge; ++h) {
-            const ReactionTexts texts = ReactionTextsOf(u, vec, h);
+            const int gap = report_detail::ReactionGap(r, false, v, h);
             reactionRow(ReactionName(v, at.Neighbour(h)),
-                        report_detail::ReactionComputed(r, false, v, h) ? texts : notComputed);
+                        gap == 0 ? ReactionTextsOf(u, vec, h) : ReactionTexts{LangText(language, gap), "", ""});
           }
           // The rod of a cylinder: the couple its slide passes to the guide.
           if (const auto couple = report_detail::SlideCoupleOf(r, false, v, language);

@@ -207,6 +207,10 @@ class ReactionPlaces {
 // share of `pin`. The group method keeps its entries from position to position, and an entry
 // no computation fills is 0: neither is a force to print.
 bool ReactionComputed(const ReportRun& r, bool alt, int vector, int h);
+// What stands in the cells of a vector's reaction at hinge h in place of its value: 0 for the
+// value; 3814 where the vector meets only vectors of its own body there (a weld: the entry is
+// a force inside the link, no pair's reaction); 3809 where the method did not compute it.
+int ReactionGap(const ReportRun& r, bool alt, int vector, int h);
 bool PinComputed(const ReportRun& r, bool alt, const SharedPin& pin);
 
 // The pins that vectors of one body share at the position solved (engine/pin_forces.h), those
@@ -276,7 +280,7 @@ std::vector<int> ReducedLoadsUncomputed(const ReportRun& r);
 // (and " angle b  |" in a spatial model) from `t`, or, for a reaction not computed (null), the
 // text that says so in `language` across the same width (in the csv form in the size cell,
 // the others empty).
-std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language);
+std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language, int gap = 3809);
 
 // The lines of a vector's moments of inertia (Jx and Jxy, Jy and Jyz, Jz and Jzx) in the
 // model's units, and the row of its mass centre i in the masses table.

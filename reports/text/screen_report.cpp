@@ -408,8 +408,9 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
       (spatial ? "+" + Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : "+" + Repeat(kDash, 15) + "+");
   const int language = r.ctx.Settings.Language;
   // A hinge's line: its name and its force, or the text that says it is not computed.
-  auto hinge = [&](const std::string& name, const report_detail::ReactionTexts& t, bool computed) {
-    return "|" + name + report_detail::ReactionCells(computed ? &t : nullptr, spatial, false, language);
+  // `gap`: 0 where the value stands, else the text in its place (report_detail::ReactionGap).
+  auto hinge = [&](const std::string& name, const report_detail::ReactionTexts& t, int gap) {
+    return "|" + name + report_detail::ReactionCells(gap == 0 ? &t : nullptr, spatial, false, language, gap);
   };
 
   r.Walk([&](int p, int s) {
@@ -447,13 +448,13 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
           for (int h = 0; h < 2; ++h) {
             if (H != h && H != 2) continue;
             line += hinge(ReactionName(at.vector, at.Neighbour(h)), report_detail::ReactionTextsOf(u, vec, h),
-                          report_detail::ReactionComputed(r, false, at.vector, h));
+                          report_detail::ReactionGap(r, false, at.vector, h));
             out.push_back(line);
             line = std::string(13, ' ');
           }
           // A slide: the couple between the slider and its guide.
           if (const auto couple = report_detail::SlideCoupleOf(r, false, at.vector, language); couple && H == 2) {
-            out.push_back(line + hinge(couple->name, couple->texts, true));
+            out.push_back(line + hinge(couple->name, couple->texts, 0));
             line = std::string(13, ' ');
           }
         },
@@ -466,7 +467,7 @@ void ReactionsToPanel(Lines& out, ReportRun& r) {
     for (const SharedPin& pin : pins) {
       const PinForce f = PinForceOf(pin, r.vt);
       out.push_back(line + hinge(PinName(pin), report_detail::ReactionTextsOf(u, f.mag, f.alpha, 0.0),
-                                 report_detail::PinComputed(r, false, pin)));
+                                 report_detail::PinComputed(r, false, pin) ? 0 : 3809));
       line = std::string(13, ' ');
     }
     if (!pins.empty() && F == 0) out.push_back(R);

@@ -8,6 +8,7 @@
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
 #include "engine/mass_centre.h"
+#include "engine/mechanism_reading.h"
 #include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/reduced_loads.h"
@@ -272,6 +273,14 @@ bool ReactionComputed(const ReportRun& r, bool alt, int vector, int h) {
          (alt ? st.AltReactionStored : st.ReactionStored)[vector][h];
 }
 
+int ReactionGap(const ReportRun& r, bool alt, int vector, int h) {
+  const MechanismReading* m = r.ctx.State().Reading.get();
+  const int i = m && IsModelVector(vector) ? m->indexOf[std::size_t(vector)] : -1;
+  const std::size_t e = 2 * std::size_t(i) + std::size_t(h);
+  if (i >= 0 && (h == 0 || h == 1) && e < m->weld.size() && m->weld[e]) return 3814;
+  return ReactionComputed(r, alt, vector, h) ? 0 : 3809;
+}
+
 bool PinComputed(const ReportRun& r, bool alt, const SharedPin& pin) {
   return std::all_of(pin.shares.begin(), pin.shares.end(),
                      [&](const PinShare& s) { return ReactionComputed(r, alt, s.vector, s.hinge); });
@@ -290,9 +299,9 @@ std::optional<SlideCoupleRow> SlideCoupleOf(const ReportRun& r, bool alt, int ve
                          "", ""}};
 }
 
-std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language) {
+std::string ReactionCells(const ReactionTexts* t, bool spatial, bool csv, int language, int gap) {
   if (t) return CFormat(" | %12s | %12s  |", t->size, t->alpha) + (spatial ? CFormat(" %12s  |", t->beta) : "");
-  const std::string text = LangText(language, 3809);
+  const std::string text = LangText(language, gap);
   if (csv) return CFormat(" | %12s | %12s  |", text, "") + (spatial ? CFormat(" %12s  |", "") : "");
   // Across the size and angle cells, the row's closing bar where the others have it.
   return CFormat(" | %-*s  |", spatial ? 43 : 27, text);
@@ -754,9 +763,9 @@ void ReactionRows(FileOut& o, ReportRun& r, const report_detail::ReactionPlaces&
       const report_detail::ReactionTexts t =
           alt ? ReactionTextsOf(u, alt[at.vector].Mag[h], alt[at.vector].Alpha[h], vec.LoadBeta[h])
               : ReactionTextsOf(u, vec, h);
-      const bool computed = report_detail::ReactionComputed(r, alt != nullptr, at.vector, h);
+      const int gap = report_detail::ReactionGap(r, alt != nullptr, at.vector, h);
       o.Put(r.Bars("| " + ReactionName(at.vector, at.Neighbour(h)) +
-                   report_detail::ReactionCells(computed ? &t : nullptr, spatial, r.csv, kFileReportLanguage)));
+                   report_detail::ReactionCells(gap == 0 ? &t : nullptr, spatial, r.csv, kFileReportLanguage, gap)));
       if (h == 0) o.Put("\n" + r.NoPositionNorContourCells());
     }
     // A slide: the couple between the slider and its guide.

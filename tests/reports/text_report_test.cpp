@@ -17,6 +17,7 @@
 #include "reports/text/report_format.h"
 #include "reports/text/text_report.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/cylinder_from_rod.h"
 #include "tests/support/spatial_rssr.h"
 #include "tests/support/stephenson_six_bar.h"
 #include "tests/support/watt_six_bar.h"
@@ -715,6 +716,17 @@ TEST(TextReportFile, AContourWithoutReactionsHasItsNoteBesideTheComputedOnes) {
 
 namespace {
 
+// The lines [from, to) of the two reaction tables of position p of a file report: the group
+// method's and the second method's, as long as the first. None, failing the test, where the
+// position has no tables.
+std::vector<std::pair<int, int>> ReactionTablesAt(const std::vector<std::string>& lines, int p) {
+  const int group = FindStart(lines, CFormat("DVS%3d|", p)), second = FindStart(lines, CFormat("v3%3d |", p));
+  EXPECT_GE(group, 0) << p;
+  EXPECT_GT(second, group) << p;
+  if (group < 0 || second <= group) return {};
+  return {{group, second}, {second, second + (second - group)}};
+}
+
 // The Stephenson six-bar whose second loop runs 5 6 7 8 1 from the crank's end: the crank is a
 // vector of both loops, and the frame 8's end at the crank's pivot is an entry that neither
 // method computes (the crank's start takes the pivot's whole force).
@@ -742,10 +754,7 @@ TEST(TextReportFile, AVectorOfTwoContoursHasItsRowsOnceAndAnEntryNotComputedSays
     ex.Ui().SetLanguage(language);
     const auto lines = FileLines(ex.FileReport());
     for (int p = 0; p < 3; ++p) {
-      const int group = FindStart(lines, CFormat("DVS%3d|", p)), second = FindStart(lines, CFormat("v3%3d |", p));
-      ASSERT_GE(group, 0) << p;
-      ASSERT_GT(second, group) << p;
-      for (const auto& [from, to] : {std::pair{group, second}, std::pair{second, second + (second - group)}}) {
+      for (const auto& [from, to] : ReactionTablesAt(lines, p)) {
         const std::vector<std::string> table(lines.begin() + from, lines.begin() + to);
         std::vector<std::string> hinges;
         for (const HingeCell& c : HingeCells(lines, from, to)) hinges.push_back(c.hinge);
@@ -827,6 +836,40 @@ TEST(TextReportFile, ASliderOnAFixedGuideHasARowOfTheGuidesCouple) {
     ASSERT_EQ(rows.size(), 2u) << p;
     EXPECT_EQ(rows[0].substr(rows[0].find("| M")), rows[1].substr(rows[1].find("| M"))) << p;
     EXPECT_NE(rows[0].find("Н•м"), std::string::npos) << rows[0];
+  }
+}
+
+// A cylinder written from its rod: the rod 2 and the barrel's vector 3 are one body, which
+// meets nothing at the rod's end G. Their rows there say that no pair stands there, in both
+// tables and on the screen in the language of the windows, where a number would read as the
+// slide's force; the pin in the slot at the barrel's pivot and the crank's pins have theirs.
+TEST(TextReportFile, TwoVectorsOfOneLinkMeetingAtNoJointHaveNoReactionThere) {
+  OpenExample ex;
+  std::string error;
+  ASSERT_TRUE(velt_test::MakeCylinderFromTheRod(ex.Doc(), &error)) << error;
+  ex.Resample(3);
+  ex.Doc().Model.PrintOptions.SecReactions = 1;
+  const std::string weld = LangText(0, 3814);
+  const auto lines = FileLines(ex.FileReport());
+  for (int p = 0; p < 3; ++p) {
+    for (const auto& [from, to] : ReactionTablesAt(lines, p)) {
+      const std::vector<std::string> table(lines.begin() + from, lines.begin() + to);
+      for (const char* atG : {"| R2-3 | ", "| R3-2 | "}) EXPECT_EQ(CountHolding(table, atG + weld), 1) << p;
+      EXPECT_EQ(CountHolding(table, weld), 2) << p;
+      EXPECT_EQ(CountHolding(table, LangText(0, 3809)), 0) << p;
+      std::vector<std::string> numbered;
+      for (const HingeCell& c : HingeCells(lines, from, to)) numbered.push_back(c.hinge);
+      EXPECT_EQ(numbered.size(), 6u) << p;
+      EXPECT_EQ(std::count(numbered.begin(), numbered.end(), "R4-3"), 1) << p;
+    }
+  }
+  ex.Doc().Config.CfgHodographHinge = 2;
+  for (int language : {0, 1}) {
+    ex.Ui().SetLanguage(language);
+    const auto screen = ex.ScreenReport();
+    EXPECT_EQ(CountHolding(screen, "|R3-2 | " + LangText(language, 3814)), 3) << language;
+    EXPECT_EQ(CountHolding(screen, "|R2-3 | " + LangText(language, 3814)), 3) << language;
+    EXPECT_EQ(CountHolding(screen, "|R3-4 | " + LangText(language, 3814)), 0) << language;
   }
 }
 
