@@ -6,7 +6,10 @@
 #include <numeric>
 #include <utility>
 
+#include "engine/engine_state.h"
+#include "engine/mechanism_reading.h"
 #include "engine/point_motion.h"
+#include "engine/solve_context.h"
 #include "model/clamp_count.h"
 #include "model/labels.h"
 #include "model/pi.h"
@@ -177,3 +180,11 @@ PinForce PinForceOf(const SharedPin& pin, const Vector* table) {
 PinForce PinForceOf(const SharedPin& pin, const AltReaction* alt) {
   return SumOf(pin, [&](int v, int h) { return std::pair{alt[v].Mag[h], alt[v].Alpha[h]}; });
 }
+
+bool WeldEnd(const MechanismReading& m, int vector, int end) {
+  const int i = IsModelVector(vector) ? m.indexOf[std::size_t(vector)] : -1;
+  const std::size_t e = 2 * std::size_t(i) + std::size_t(end);
+  return i >= 0 && (end == 0 || end == 1) && e < m.weld.size() && m.weld[e];
+}
+
+const MechanismReading* LastReading(const SolveContext& ctx) { return ctx.State().Reading.get(); }

@@ -58,3 +58,14 @@ struct PinForce {
 // from the results of the second method.
 PinForce PinForceOf(const SharedPin& pin, const Vector* table);
 PinForce PinForceOf(const SharedPin& pin, const AltReaction* alt);
+
+struct MechanismReading;
+class SolveContext;
+
+// Whether end `end` of `vector` is a weld of the reading (MechanismReading::weld): vectors of
+// one link meet there at no joint, and the vector's reaction entry there is a force inside the
+// link, no pair's.
+bool WeldEnd(const MechanismReading& m, int vector, int end);
+
+// The reading the force analysis of run `ctx` made last; none before it computed a position.
+const MechanismReading* LastReading(const SolveContext& ctx);

@@ -107,6 +107,7 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     view.next = c.nextVector;
     view.start = {ToPixel(c.startX), ToPixel(c.startY)};
     view.end = {ToPixel(c.endX), ToPixel(c.endY)};
+    for (int h = 0; h < 2 && c.sources.reading; ++h) view.weld[h] = WeldEnd(*c.sources.reading, c.vector, h);
     // The arrows at a pin leave their labels to the pin where the arrows start at the hinges and
     // no hodograph of one vector is drawn.
     if (c.planMode == kPlanWithLoads || (c.planMode == kPlanLoadsInMotion && view.hodographVector == 0)) {

@@ -226,6 +226,7 @@ void DrawReactionArrows(const Vector& v, const ReactionView& view, const LoadSty
 
   for (int h = 0; h < count; ++h) {
     const int j = hinges[h];
+    if (view.weld[j]) continue;
     const int other = j == 0 ? view.previous : view.next;
     double px = j == 0 ? view.start.x : view.end.x, py = j == 0 ? view.start.y : view.end.y;
     if (view.loadMode == 21) px = ToPixel(plan.ViewOrigin[0]), py = ToPixel(plan.ViewOrigin[1]);

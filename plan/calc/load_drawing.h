@@ -83,6 +83,9 @@ struct ReactionView {
   // Called for a hinge's arrow with the hinge and the arrow's start; when it returns true the
   // arrow's label is left to the drawing of a pin that vectors of one body share (DrawPinForce).
   std::function<bool(int hinge, CanvasPoint from)> leaveLabelToPin;
+  // By hinge: the vector meets only vectors of its own link there, at no joint; its entry is a
+  // force inside the link, and no arrow stands for it.
+  bool weld[2] = {false, false};
 };
 // Each arrow's label stands beside its hinge (DrawLabelBeside), where the arrow starts, when the
 // hinge lies within the plan's rectangle; a hodograph's (mode 21, or the hodograph's own vector)

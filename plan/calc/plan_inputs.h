@@ -158,6 +158,7 @@ struct PlanDrawState {
 
 struct PlanSources;
 struct MODEL;
+struct MechanismReading;
 
 // What a drawing of another unit gets from the plan: the model and tables, the state, the
 // canvases, the contour and vector being drawn with its neighbours in the contour, and the
@@ -219,6 +220,9 @@ struct PlanSources {
   // A fault of the model found while drawing (reported once per bad number).
   std::function<void(const std::string& text)> report;
   PlanElementDrawers drawers;
+  // The mechanism as the force analysis of the position drawn read it (where two vectors of
+  // one link meet at no joint); none: every reaction entry is drawn.
+  const MechanismReading* reading = nullptr;
 };
 
 // The tables of a document: the vector table of its Model, its series store, the vector

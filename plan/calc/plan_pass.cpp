@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/dynamics.h"
+#include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -561,6 +562,7 @@ void LoadsPanelDraw(PlanWindowState& window, Canvas& canvas, int width, int heig
                         model.Contours, model.Units, doc.VectorTable());
     ComputeReactions(run, model.Loads, model.Tip_Mod, model.CurrentPosition, model.ContourCount, model.ContourOrder,
                      model.Contours, model.Units, doc.VectorTable());
+    sources.reading = LastReading(run);
     // Each label keeps clear of every line of the drawing, of the arrows, arcs and vectors drawn
     // after it too (DrawPlan).
     DrawPlanIfSelected(model, {planMode, 0, 2}, on, on, settings, sources, *input.state);

@@ -8,7 +8,6 @@
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
 #include "engine/mass_centre.h"
-#include "engine/mechanism_reading.h"
 #include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/reduced_loads.h"
@@ -274,10 +273,7 @@ bool ReactionComputed(const ReportRun& r, bool alt, int vector, int h) {
 }
 
 int ReactionGap(const ReportRun& r, bool alt, int vector, int h) {
-  const MechanismReading* m = r.ctx.State().Reading.get();
-  const int i = m && IsModelVector(vector) ? m->indexOf[std::size_t(vector)] : -1;
-  const std::size_t e = 2 * std::size_t(i) + std::size_t(h);
-  if (i >= 0 && (h == 0 || h == 1) && e < m->weld.size() && m->weld[e]) return 3814;
+  if (const MechanismReading* m = LastReading(r.ctx); m && WeldEnd(*m, vector, h)) return 3814;
   return ReactionComputed(r, alt, vector, h) ? 0 : 3809;
 }
 

@@ -30,6 +30,7 @@
 #include "platform/lines_canvas.h"
 #include "platform/recording_canvas.h"
 #include "tests/plan/plan_fixture.h"
+#include "tests/support/cylinder_from_rod.h"
 #include "tests/support/model_state.h"
 #include "tests/support/recording_calls.h"
 #include "tests/support/stephenson_six_bar.h"
@@ -201,6 +202,20 @@ TEST(LoadsPlanPass, TheHodographSettingsChooseThePlanMode) {
       EXPECT_NEAR(a.start.y, from.second, 1) << pairs[k];
     }
   }
+}
+
+// A cylinder written from its rod: the rod 2 and the barrel's vector 3 are one link and meet
+// at G at no joint. The loads plan draws no reaction arrow there (a force inside the link), and
+// draws those of the pins and of the pin in the slot at the barrel's pivot, at both hinges.
+TEST(LoadsPlanPass, TwoVectorsOfOneLinkMeetingAtNoJointHaveNoArrowThere) {
+  LoadsPlan plan([](ModelDocument& d, std::string* e) { return velt_test::MakeCylinderFromTheRod(d, e); });
+  plan.doc->Config.CfgHodographHinge = 2;
+  RecordingCanvas canvas(kWidth, kHeight);
+  plan.Draw(canvas, 0);
+  std::vector<std::string> pairs;
+  for (const Arrow& a : Arrows(canvas)) pairs.push_back(a.pair);
+  std::sort(pairs.begin(), pairs.end());
+  EXPECT_EQ(pairs, (std::vector<std::string>{"1-2", "1-4", "2-1", "3-4", "4-1", "4-3"}));
 }
 
 // A playback frame draws the position the run window has just solved as it was solved: the

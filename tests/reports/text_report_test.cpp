@@ -839,6 +839,61 @@ TEST(TextReportFile, ASliderOnAFixedGuideHasARowOfTheGuidesCouple) {
   }
 }
 
+// The Stephenson six-bar whose second loop is written backwards, O2 -> O6 -> D -> C -> A -> O2
+// (frame 9, output 10, link 11, the coupler's arm 12, the crank again as 13), prints the forces
+// of the listing from the crank's pivot in both tables: the crank's pivot force (there the pin
+// of its two vectors, "R4-1+R9-13"), the frame's total at O2 (its two vectors' entries there)
+// and at O6.
+TEST(TextReportFile, AStephensonWrittenBackwardsPrintsTheForcesOfItsForwardListing) {
+  struct Force {
+    double x = 0, y = 0;
+  };
+  // The size and angle of the row named `name` in the table [from, to), as a force.
+  const auto force = [](const std::vector<std::string>& lines, int from, int to, const std::string& name) {
+    for (int i = from; i < to; ++i) {
+      const std::size_t at = lines[std::size_t(i)].find("| " + name + " |");
+      if (at == std::string::npos) continue;
+      std::istringstream row(lines[std::size_t(i)].substr(at + name.size() + 4));
+      double size = 0, angle = 0;
+      std::string bar;
+      if (!(row >> size >> bar >> angle)) break;
+      return Force{size * std::cos(angle * kPi / 180), size * std::sin(angle * kPi / 180)};
+    }
+    ADD_FAILURE() << "no row " << name;
+    return Force{};
+  };
+  const auto report = [](velt_test::StephensonListing listing) {
+    OpenExample ex;
+    std::string error;
+    EXPECT_TRUE(velt_test::MakeStephensonSixBar(ex.Doc(), listing, &error)) << error;
+    ex.Resample(3);
+    ex.Doc().Model.PrintOptions.SecReactions = 1;
+    return FileLines(ex.FileReport());
+  };
+  const auto forward = report(velt_test::StephensonListing::FromThePivot);
+  const auto backwards = report(velt_test::StephensonListing::Backwards);
+  for (int p = 0; p < 3; ++p) {
+    const auto want = ReactionTablesAt(forward, p), got = ReactionTablesAt(backwards, p);
+    ASSERT_EQ(want.size(), 2u);
+    ASSERT_EQ(got.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const auto [wf, wt] = want[k];
+      const auto [gf, gt] = got[k];
+      const std::string what = "position " + std::to_string(p) + (k ? ", second method" : ", group method");
+      const Force crank = force(forward, wf, wt, "R4-1"), pin = force(backwards, gf, gt, "R4-1+R9-13");
+      EXPECT_NEAR(pin.x, crank.x, 0.02) << what;
+      EXPECT_NEAR(pin.y, crank.y, 0.02) << what;
+      const Force frame = force(forward, wf, wt, "R1-4");
+      const Force a = force(backwards, gf, gt, "R1-4"), b = force(backwards, gf, gt, "R13-9");
+      EXPECT_NEAR(a.x + b.x, frame.x, 0.02) << what;
+      EXPECT_NEAR(a.y + b.y, frame.y, 0.02) << what;
+      const Force output = force(forward, wf, wt, "R7-8"), there = force(backwards, gf, gt, "R10-9");
+      EXPECT_NEAR(there.x, output.x, 0.02) << what;
+      EXPECT_NEAR(there.y, output.y, 0.02) << what;
+    }
+  }
+}
+
 // A cylinder written from its rod: the rod 2 and the barrel's vector 3 are one body, which
 // meets nothing at the rod's end G. Their rows there say that no pair stands there, in both
 // tables and on the screen in the language of the windows, where a number would read as the

@@ -10,13 +10,19 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "model/model_document.h"
 #include "model/pi.h"
 #include "tests/support/example_six_bar.h"
 
 namespace velt_test {
 
-enum class StephensonListing { FromThePivot, FromTheCrankEnd };
+// From the crank's pivot (1 5 6 7 8), from the crank's end (5 6 7 8 1), or backwards from the
+// crank's pivot through the output's: O2 -> O6 -> D -> C -> A -> O2, with vectors of their own
+// turned round (9 the frame, 10 the output rocker, 11 the link, 12 the coupler's arm, 13 the
+// crank again, 12 and 13 turning with the coupler and the crank).
+enum class StephensonListing { FromThePivot, FromTheCrankEnd, Backwards };
 
 // Makes the open example four-bar in `doc` the Stephenson six-bar, saves it and opens its
 // folder again, as a user would after building it. False with `error` when a step fails.
@@ -29,19 +35,50 @@ inline bool MakeStephensonSixBar(ModelDocument& doc, StephensonListing listing, 
   SetPlanarVector(t[7], 0.2, -1.0);
   SetPlanarVector(t[8], std::hypot(O6[0], O6[1]), std::atan2(-O6[1], -O6[0]));
   TurnWith(t[5], 2, 30 * kDegree);
-  const bool fromPivot = listing == StephensonListing::FromThePivot;
   CONTUR& c = m.Contours[2];
   c = m.Contours[1];
-  if (fromPivot)
+  WeighLinks(t, {{1, 0.5, 0.05, 0, 0.001}, {2, 2, 0.15, 0, 0.02}, {3, 1.5, 0.12, 0, 0.01}});
+  if (listing == StephensonListing::FromThePivot)
     SetSecondLoop(m, c, {1, 5, 6, 7, 8}, 6, 7, 0);
-  else
+  else if (listing == StephensonListing::FromTheCrankEnd)
     SetSecondLoop(m, c, {5, 6, 7, 8, 1}, 6, 7, 1);
-  WeighLinks(t, {{1, 0.5, 0.05, 0, 0.001},
-                 {2, 2, 0.15, 0, 0.02},
-                 {3, 1.5, 0.12, 0, 0.01},
-                 {5, 1, 0.075, 0, 0.003},
-                 {6, 1.2, 0.12, 0, 0.01},
-                 {7, 1, 0.1, 0, 0.006}});
+  if (listing != StephensonListing::Backwards) {
+    WeighLinks(t, {{5, 1, 0.075, 0, 0.003}, {6, 1.2, 0.12, 0, 0.01}, {7, 1, 0.1, 0, 0.006}});
+    return SaveAndOpenAgain(doc, error);
+  }
+  // The output's pin D as the pivot's listing assembles it at the current position.
+  SetSecondLoop(m, c, {1, 5, 6, 7, 8}, 6, 7, 0);
+  double forwardD[2] = {0, 0};
+  {
+    SolveContext run(doc);
+    if (!SolvePosition(run, m, t)) {
+      if (error) *error = "the Stephenson six-bar does not assemble";
+      return false;
+    }
+    forwardD[0] = O6[0] - t[7].Value[0] * std::cos(t[7].Value[1]);
+    forwardD[1] = O6[1] - t[7].Value[0] * std::sin(t[7].Value[1]);
+  }
+  // Each vector turned round: its angle half a turn on, its mass centre seen from its other end.
+  for (const auto& [back, v] : {std::pair{9, 8}, std::pair{10, 7}, std::pair{11, 6}, std::pair{12, 5}})
+    SetPlanarVector(t[back], t[v].Value[0], t[v].Value[1] + kPi);
+  SetPlanarVector(t[13], t[1].Value[0], t[1].Value[1] + kPi);
+  TurnWith(t[12], 2, 30 * kDegree + kPi);
+  TurnWith(t[13], 1, kPi);
+  SetSecondLoop(m, c, {9, 10, 11, 12, 13}, 10, 11, 0);
+  WeighLinks(t, {{12, 1, 0.075, 0, 0.003}, {11, 1.2, 0.13, 0, 0.01}, {10, 1, 0.1, 0, 0.006}});
+  // The assembly that puts D where the forward listing has it.
+  bool same = false;
+  for (int variant = 1; variant <= 2 && !same; ++variant) {
+    c.VariantCode = variant;
+    SolveContext run(doc);
+    same =
+        SolvePosition(run, m, t) && std::hypot(O6[0] + t[10].Value[0] * std::cos(t[10].Value[1]) - forwardD[0],
+                                               O6[1] + t[10].Value[0] * std::sin(t[10].Value[1]) - forwardD[1]) < 1e-9;
+  }
+  if (!same) {
+    if (error) *error = "no assembly of the backwards listing gives the forward one's";
+    return false;
+  }
   return SaveAndOpenAgain(doc, error);
 }
 
