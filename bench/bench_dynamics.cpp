@@ -16,8 +16,9 @@
 // count over one cycle, its first reading included, per position). The reactions of one contour
 // 13,362, 20,726 (storage allocated at every position, the reading's inputs compared one call
 // at a time) and 15,634, a whole position 32,133, 39,506 and 34,413; with loads kept in memory
-// 16,016, 23,195 and 18,102. What stays is mostly a group's linear system in place of the
-// closed forms. 49 contours: the reactions 350,833, 437,372 and 344,725. The second method,
+// 16,016, 23,195 and 18,102. What stays: the groups' systems of balances, built and solved
+// (some 3,700), where closed forms stood. 49 contours: the reactions 350,833, 437,372 and
+// 344,725 (the reading's inputs compared: 61,000 and 23,000 of those). The second method,
 // one contour 51,711, 41,684 and 37,066; 49 contours 5.61, 3.78 and 3.71 million.
 #include <benchmark/benchmark.h>
 
