@@ -23,6 +23,8 @@
 // which contours no earlier contour places and took every argument's parameter before the
 // step; 5,074 since those two are asked only where a start or an argument needs them, and the
 // walk's step checks the mark, records it and asks the history in place, with no division.
+// Counted over some twenty cycles, so that the first solve weighs nothing: 5,104 at 7a9fbbc
+// and 5,083 since the force analysis reads the mechanism (a pass computes no force).
 #include <benchmark/benchmark.h>
 
 #include <cstring>

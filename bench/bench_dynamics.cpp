@@ -8,6 +8,18 @@
 // Prints the time per position and per contour (seconds, with SI prefixes), and the growth
 // of the time per contour from 1 to 49 contours.
 // Target on one core: at most 10 us per position for one contour.
+// The force analysis reads the mechanism once and keeps its working storage from position to
+// position. Side by side on one core of a loaded 8-core machine, medians of 3 a cycle, before
+// the reading (7a9fbbc), with the reading as first built (2a7e9a6) and now: one contour
+// 4.67-4.82, 5.20-5.24 and 4.83-4.88 ms; 49 contours 163-169, 157 and 141-161 ms. Wall times
+// here vary by tens of per cent: count instructions (callgrind, each computation's inclusive
+// count over one cycle, its first reading included, per position). The reactions of one contour
+// 13,362, 20,726 (storage allocated at every position, the reading's inputs compared one call
+// at a time) and 15,634, a whole position 32,133, 39,506 and 34,413; with loads kept in memory
+// 16,016, 23,195 and 18,102. What stays: the groups' systems of balances, built and solved
+// (some 3,700), where closed forms stood. 49 contours: the reactions 350,833, 437,372 and
+// 344,725 (the reading's inputs compared: 61,000 and 23,000 of those). The second method,
+// one contour 51,711, 41,684 and 37,066; 49 contours 5.61, 3.78 and 3.71 million.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

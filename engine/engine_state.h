@@ -86,6 +86,9 @@ struct EngineState {
   // loaded parameters): read once per model and again after an edit, not at every position.
   std::shared_ptr<const MechanismReading> Reading;
   std::vector<uint64_t> ReadingInputs;
+  // The force analysis's working storage (engine/mechanism_forces.cpp), of a type of its own,
+  // kept so that a position reuses what the one before allocated.
+  std::shared_ptr<void> ReadingScratch;
   // Break point of each contour (x, y, z) where it failed to close: the end of the failing
   // vector moved by the length change it needs. Overwritten when a break is met.
   double ContourBreakPoint[kModelContourCount][3] = {};

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <type_traits>
 #include <vector>
 
 #include "engine/mechanism_reading.h"
@@ -41,48 +42,106 @@ using Number = double;
 
 // Solves the n x n system a x = b (row-major) by Gaussian elimination with partial
 // pivoting, each row first scaled to a largest coefficient of 1; x is left in b. False when
-// the system is singular or its solution is not finite.
-bool SolveLinearSystem(std::vector<Number>& a, std::vector<Number>& b, int n) {
+// the system is singular or its solution is not finite. `size` is an int, or a constant where
+// the compiler may unroll the loops of a group's small system (the same operations in the same
+// order).
+template <class Size>
+bool SolveScaled(Number* a, Number* b, Size size) {
+  const int n = size;
   for (int r = 0; r < n; ++r) {
     Number big = 0;
-    for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[std::size_t(r * n + c)]));
+    for (int c = 0; c < n; ++c) big = std::max(big, std::fabs(a[r * n + c]));
     if (!(big > 0)) return false;
-    for (int c = 0; c < n; ++c) a[std::size_t(r * n + c)] /= big;
-    b[std::size_t(r)] /= big;
+    for (int c = 0; c < n; ++c) a[r * n + c] /= big;
+    b[r] /= big;
   }
   for (int c = 0; c < n; ++c) {
     int pivot = c;
     for (int r = c + 1; r < n; ++r)
-      if (std::fabs(a[std::size_t(r * n + c)]) > std::fabs(a[std::size_t(pivot * n + c)])) pivot = r;
-    if (!(std::fabs(a[std::size_t(pivot * n + c)]) > Number(kSingularPivot))) return false;
+      if (std::fabs(a[r * n + c]) > std::fabs(a[pivot * n + c])) pivot = r;
+    if (!(std::fabs(a[pivot * n + c]) > Number(kSingularPivot))) return false;
     if (pivot != c) {
-      for (int k = c; k < n; ++k) std::swap(a[std::size_t(c * n + k)], a[std::size_t(pivot * n + k)]);
-      std::swap(b[std::size_t(c)], b[std::size_t(pivot)]);
+      for (int k = c; k < n; ++k) std::swap(a[c * n + k], a[pivot * n + k]);
+      std::swap(b[c], b[pivot]);
     }
     for (int r = c + 1; r < n; ++r) {
-      const Number f = a[std::size_t(r * n + c)] / a[std::size_t(c * n + c)];
+      const Number f = a[r * n + c] / a[c * n + c];
       if (f == 0) continue;  // the systems are sparse
-      for (int k = c; k < n; ++k) a[std::size_t(r * n + k)] -= f * a[std::size_t(c * n + k)];
-      b[std::size_t(r)] -= f * b[std::size_t(c)];
+      for (int k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+      b[r] -= f * b[c];
     }
   }
   for (int r = n - 1; r >= 0; --r) {
-    Number s = b[std::size_t(r)];
-    for (int k = r + 1; k < n; ++k) s -= a[std::size_t(r * n + k)] * b[std::size_t(k)];
-    b[std::size_t(r)] = s / a[std::size_t(r * n + r)];
-    if (!std::isfinite(b[std::size_t(r)])) return false;
+    Number s = b[r];
+    for (int k = r + 1; k < n; ++k) s -= a[r * n + k] * b[k];
+    b[r] = s / a[r * n + r];
+    if (!std::isfinite(b[r])) return false;
   }
   return true;
+}
+
+bool SolveLinearSystem(std::vector<Number>& a, std::vector<Number>& b, int n) {
+  switch (n) {
+    case 3:  // a driven crank
+      return SolveScaled(a.data(), b.data(), std::integral_constant<int, 3>{});
+    case 6:  // a dyad
+      return SolveScaled(a.data(), b.data(), std::integral_constant<int, 6>{});
+    default:
+      return SolveScaled(a.data(), b.data(), n);
+  }
+}
+
+// The joint forces of a reading at one position: the force on each joint's body `on` at its
+// point and the couple on it.
+struct JointForces {
+  std::vector<Vec2> force;
+  std::vector<Real> couple;
+};
+
+// The forces of a reading at a solved position: its joint forces, the entries of its vectors
+// (`stored` marks those computed) and whether a system was singular.
+struct ReadingForces {
+  JointForces joints;
+  std::vector<Vec2> entry;
+  std::vector<char> stored;
+  std::vector<char> done;  // by body: its forces are determined
+  bool singular = false;
+};
+
+// The working storage of the force analysis, kept in the run (EngineState::ReadingScratch) from
+// position to position: each position refills it, and allocates nothing once it has grown to
+// the reading's size.
+struct ForcesWork {
+  std::vector<Vec2> at, loadForce;  // the numbers of the position
+  std::vector<Real> loadMoment;
+  std::vector<int> row, column;  // the balances' solver
+  std::vector<char> solving;
+  std::vector<Vec2> ref;
+  std::vector<Number> a, rhs;
+  ReadingForces forces;  // the forces and what they are found from
+  std::vector<char> valid;
+  std::vector<int> allBodies, allJoints;
+  std::vector<Vec2> atPlaces, loads;
+  std::vector<int> ends;
+  std::vector<uint64_t> inputs;  // what the reading is made of, as this call finds it
+};
+
+ForcesWork& WorkOf(EngineState& st) {
+  if (!st.ReadingScratch) st.ReadingScratch = std::make_shared<ForcesWork>();
+  return *static_cast<ForcesWork*>(st.ReadingScratch.get());
 }
 
 // A reading at a solved position: where its points lie, and the loads of each vector it
 // places (their resultant and their moment about the vector's start), visited once.
 class Numbers {
  public:
-  Numbers(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, Vector* table, const Reading& m)
-      : force_(m.vectors.size()), moment_(m.vectors.size(), 0.0L) {
+  Numbers(SolveContext& ctx, Dinam& modelLoads, int position, const ContourWalk& walk, Vector* table, const Reading& m,
+          ForcesWork& work)
+      : at_(work.at), force_(work.loadForce), moment_(work.loadMoment) {
+    force_.assign(m.vectors.size(), Vec2{});
+    moment_.assign(m.vectors.size(), 0.0L);
     const auto& entries = walk.Entries();
-    at_.reserve(m.pointEnd.size());
+    at_.clear();
     for (const auto& [v, end] : m.pointEnd) {
       const auto& en = entries[std::size_t(m.walkEntry[std::size_t(m.indexOf[std::size_t(v)])])];
       const PointMotion& p = end == 0 ? en.start : en.end;
@@ -102,17 +161,12 @@ class Numbers {
   Vec2 At(int point) const { return at_[std::size_t(point)]; }
   Vec2 Force(int index) const { return force_[std::size_t(index)]; }
   Real Moment(int index) const { return moment_[std::size_t(index)]; }
+  const std::vector<Vec2>& Forces() const { return force_; }
 
  private:
-  std::vector<Vec2> at_, force_;
-  std::vector<Real> moment_;
-};
-
-// The joint forces of a reading at one position: the force on each joint's body `on` at its
-// point and the couple on it.
-struct JointForces {
-  std::vector<Vec2> force;
-  std::vector<Real> couple;
+  std::vector<Vec2>& at_;
+  std::vector<Vec2>& force_;
+  std::vector<Real>& moment_;
 };
 
 int Columns(const Reading::Joint& j) { return (j.kind == Reading::JointKind::PinInSlot ? 1 : 2) + (j.axial ? 1 : 0); }
@@ -137,14 +191,20 @@ int Directions(const Reading::Joint& j, VectorTrig& trig, const Vector* table, V
 // whose joints with it take the forces `out` holds already. False when the system is singular.
 class BlockSolver {
  public:
-  BlockSolver(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at)
+  BlockSolver(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at, ForcesWork& work)
       : trig_(ctx.State().Trig),
         table_(table),
         m_(m),
         at_(at),
-        row_(m.bodies.size(), -1),
-        solving_(m.joints.size(), 0) {
-    ref_.resize(m.bodies.size());
+        row_(work.row),
+        column_(work.column),
+        solving_(work.solving),
+        ref_(work.ref),
+        a_(work.a),
+        rhs_(work.rhs) {
+    row_.assign(m.bodies.size(), -1);
+    solving_.assign(m.joints.size(), 0);
+    ref_.assign(m.bodies.size(), Vec2{});
     for (std::size_t b = 1; b < m.bodies.size(); ++b)
       ref_[b] = at.At(m.parts[std::size_t(m.bodies[b].vectors.front())].point[0]);
   }
@@ -152,16 +212,16 @@ class BlockSolver {
   bool Solve(const std::vector<int>& set, const std::vector<int>& unknown, JointForces& out) {
     const int n = 3 * int(set.size());
     for (std::size_t i = 0; i < set.size(); ++i) row_[std::size_t(set[i])] = 3 * int(i);
-    std::vector<int> column(unknown.size());
+    column_.resize(unknown.size());
     int cols = 0;
     for (std::size_t k = 0; k < unknown.size(); ++k) {
-      column[k] = cols, cols += Columns(m_.joints[std::size_t(unknown[k])]);
+      column_[k] = cols, cols += Columns(m_.joints[std::size_t(unknown[k])]);
       solving_[std::size_t(unknown[k])] = 1;
     }
     const int drivenFrom = cols;
     for (int b : set) cols += m_.bodies[std::size_t(b)].driven ? 1 : 0;
-    const bool solved = cols == n && n > 0 && Build(set, unknown, column, drivenFrom, out);
-    if (solved) Unpack(unknown, column, out);
+    const bool solved = cols == n && n > 0 && Build(set, unknown, column_, drivenFrom, out);
+    if (solved) Unpack(unknown, column_, out);
     for (int b : set) row_[std::size_t(b)] = -1;
     for (int k : unknown) solving_[std::size_t(k)] = 0;
     return solved;
@@ -248,11 +308,13 @@ class BlockSolver {
   const Vector* table_;
   const Reading& m_;
   const Numbers& at_;
-  std::vector<int> row_;
-  std::vector<char> solving_;
-  std::vector<Vec2> ref_;
+  std::vector<int>& row_;
+  std::vector<int>& column_;
+  std::vector<char>& solving_;
+  std::vector<Vec2>& ref_;
   int n_ = 0;
-  std::vector<Number> a_, rhs_;
+  std::vector<Number>& a_;
+  std::vector<Number>& rhs_;
 };
 
 // The entries of the vectors of one moving body (`held`, by index) from the forces on it at
@@ -262,7 +324,10 @@ void BodyEntries(const Reading& m, const std::vector<int>& held, std::vector<Vec
   auto place = [&](int i, int end) { return m.entryPlace[std::size_t(2 * i + end)]; };
   for (int i : held)
     for (int end = 0; end < 2; ++end) ++ends[std::size_t(place(i, end))];
-  std::vector<char> done(held.size(), 0);
+  // Whether held[k] has taken its entries: its entries are stored (each vector is held by one
+  // body alone).
+  for (int i : held) stored[std::size_t(2 * i)] = stored[std::size_t(2 * i + 1)] = 0;
+  auto done = [&](std::size_t k) { return stored[std::size_t(2 * held[k])] != 0; };
   // Vector k takes the whole of what is left at its end `end`, and balances its loads by its
   // other end.
   auto take = [&](std::size_t k, int end) {
@@ -277,49 +342,47 @@ void BodyEntries(const Reading& m, const std::vector<int>& held, std::vector<Vec
     force[std::size_t(q)] = force[std::size_t(q)] - there;
     --ends[std::size_t(p)];
     --ends[std::size_t(q)];
-    done[k] = 1;
   };
   for (std::size_t left = held.size(); left > 0;) {
     bool progress = false;
     for (std::size_t k = 0; k < held.size(); ++k)
-      for (int end = 0; end < 2 && !done[k]; ++end)
+      for (int end = 0; end < 2 && !done(k); ++end)
         if (ends[std::size_t(place(held[k], end))] == 1 && place(held[k], 0) != place(held[k], 1))
           take(k, end), progress = true, --left;
     if (progress) continue;
     // A loop of vectors (a link drawn twice, forward and back): its first vector takes the
     // whole force at its start, the others then only their own loads there.
     std::size_t k = 0;
-    while (k < held.size() && done[k]) ++k;
+    while (k < held.size() && done(k)) ++k;
     if (k == held.size()) break;
     take(k, 0);
     --left;
   }
 }
 
-// What a reading was made from, compared with what it would be made from now as it is put,
-// and gathered anew only from the first difference on.
-class InputsCheck {
+// What a reading is made of, written as a row of numbers at every call into the same storage,
+// to be compared with the row the reading was made from: a position writes some thirty numbers
+// a contour, each a store.
+class InputsRow {
  public:
-  explicit InputsCheck(const std::vector<uint64_t>& before) : before_(before) {}
-  void Put(uint64_t x) {
-    if (same_ && next_ < before_.size() && before_[next_] == x) {
-      ++next_;
-      return;
-    }
-    if (same_) fresh_.assign(before_.begin(), before_.begin() + std::ptrdiff_t(next_)), same_ = false;
-    fresh_.push_back(x);
+  explicit InputsRow(std::vector<uint64_t>& row) : row_(row), at_(row.data()), end_(row.data() + row.size()) {}
+  // Makes room for `count` more numbers.
+  void Room(std::size_t count) {
+    if (std::size_t(end_ - at_) >= count) return;
+    const std::size_t written = Written();
+    row_.resize(std::max(2 * row_.size(), written + count));
+    at_ = row_.data() + written, end_ = row_.data() + row_.size();
   }
-  bool Same() const { return same_ && next_ == before_.size(); }
-  std::vector<uint64_t> Take() {
-    if (same_) fresh_.assign(before_.begin(), before_.begin() + std::ptrdiff_t(next_));
-    return std::move(fresh_);
+  void Put(uint64_t x) { *at_++ = x; }
+  std::size_t Written() const { return std::size_t(at_ - row_.data()); }
+  bool Same(const std::vector<uint64_t>& before) const {
+    return before.size() == Written() && std::equal(before.begin(), before.end(), row_.begin());
   }
 
  private:
-  const std::vector<uint64_t>& before_;
-  std::vector<uint64_t> fresh_;
-  std::size_t next_ = 0;
-  bool same_ = true;
+  std::vector<uint64_t>& row_;
+  uint64_t* at_;
+  uint64_t* end_;
 };
 
 }  // namespace
@@ -333,9 +396,10 @@ void FrameEntries(const MechanismReading& m, std::vector<Vec2>& entry, std::vect
   }
 }
 
-void ReadingEntries(const MechanismReading& m, std::vector<Vec2> atPlaces, const std::vector<Vec2>& loads,
-                    const std::vector<char>& bodies, std::vector<Vec2>& entry, std::vector<char>& stored) {
-  std::vector<int> ends(atPlaces.size(), 0);
+void ReadingEntries(const MechanismReading& m, std::vector<Vec2>& atPlaces, const std::vector<Vec2>& loads,
+                    const std::vector<char>& bodies, std::vector<Vec2>& entry, std::vector<char>& stored,
+                    std::vector<int>& ends) {
+  ends.assign(atPlaces.size(), 0);
   for (std::size_t b = 1; b < m.bodies.size(); ++b)
     if (bodies[b]) BodyEntries(m, m.holds[b], atPlaces, ends, loads, entry, stored);
   FrameEntries(m, entry, stored);
@@ -383,14 +447,18 @@ const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLo
   // What the reading is made of: the contours of the solving order, the links of their
   // vectors, the marks above and, for a table filled by hand, which parameters move.
   EngineState& st = ctx.State();
-  InputsCheck inputs(st.ReadingInputs);
+  std::vector<uint64_t>& row = WorkOf(st).inputs;
+  InputsRow inputs(row);
   const int n = ClampCount(contourCount, kModelContourCount);
+  inputs.Room(2);
   inputs.Put(uint64_t(n));
   for (int ci = 0; ci < n; ++ci) {
     const CONTUR* c = OrderedContour(ci, contourOrder, contours);
+    inputs.Room(1);
     inputs.Put(uint64_t(uint32_t(contourOrder[ci])));
     if (!c) continue;
     const int count = ClampCount(c->VectorCount, kContourVectorMax);
+    inputs.Room(5 + 6 * std::size_t(count) + kUnknownSlotCount + 1);
     inputs.Put(uint64_t(count) | uint64_t(uint32_t(c->TypeCode)) << 8 | uint64_t(uint32_t(c->StartMode)) << 40);
     inputs.Put(uint64_t(uint32_t(c->StartVector)) | uint64_t(c->Failure.Broken == kContourStartNotPlaced) << 32);
     inputs.Put(std::bit_cast<uint64_t>(double{c->Start[0]}));
@@ -418,33 +486,25 @@ const MechanismReading& ReadRunMechanism(SolveContext& ctx, const Dinam& modelLo
     for (int s = 0; s < kUnknownSlotCount; ++s)
       inputs.Put(uint64_t(uint32_t(c->UnknownVector[s])) | uint64_t(uint32_t(c->UnknownKind[s])) << 32);
   }
+  inputs.Room(1);
   inputs.Put(ctx.Document() != nullptr);
-  if (!st.Reading || !inputs.Same()) {
+  if (!st.Reading || !inputs.Same(st.ReadingInputs)) {
     st.Reading = std::make_shared<const MechanismReading>(
         ReadMechanism(contourCount, contourOrder, contours, table, lengths, angles, loaded, walk));
-    st.ReadingInputs = inputs.Take();
+    st.ReadingInputs.assign(row.begin(), row.begin() + std::ptrdiff_t(inputs.Written()));
   }
   return *st.Reading;
 }
 
 namespace {
 
-// The forces of a reading at a solved position: its joint forces, the entries of its vectors
-// (`stored` marks those computed) and whether a system was singular.
-struct ReadingForces {
-  JointForces joints;
-  std::vector<Vec2> entry;
-  std::vector<char> stored;
-  std::vector<char> done;  // by body: its forces are determined
-  bool singular = false;
-};
-
 // The joint forces by the structural groups, from the last group back to the first: each group
 // carries the forces of the groups joined on to it. `done`, by body, marks the bodies whose
 // forces are determined: not those of a singular group, nor of a group joined to one, nor
 // (where the groups do not take the whole mechanism) of a group joined to a body no group takes.
-bool SolveByGroups(BlockSolver& solver, const Reading& m, JointForces& jf, std::vector<char>& done) {
-  std::vector<char> valid(m.groups.size(), 0);
+bool SolveByGroups(BlockSolver& solver, const Reading& m, JointForces& jf, std::vector<char>& done,
+                   std::vector<char>& valid) {
+  valid.assign(m.groups.size(), 0);
   bool singular = false;
   for (int g = int(m.groups.size()) - 1; g >= 0; --g) {
     const Reading::Group& group = m.groups[std::size_t(g)];
@@ -464,37 +524,49 @@ bool SolveByGroups(BlockSolver& solver, const Reading& m, JointForces& jf, std::
   return !singular;
 }
 
-ReadingForces SolveReading(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at, bool byGroups) {
-  ReadingForces out;
+// The forces of a reading at a solved position, in `work` (the reference stands until the next
+// call).
+const ReadingForces& SolveReading(SolveContext& ctx, const Vector* table, const Reading& m, const Numbers& at,
+                                  bool byGroups, ForcesWork& work) {
+  ReadingForces& out = work.forces;
   out.joints.force.assign(m.joints.size(), Vec2{});
   out.joints.couple.assign(m.joints.size(), 0.0L);
   out.entry.assign(2 * m.vectors.size(), Vec2{});
   out.stored.assign(2 * m.vectors.size(), 0);
+  out.singular = false;
   std::vector<char>& done = out.done;
   done.assign(m.bodies.size(), 0);
   if (byGroups) {
-    BlockSolver solver(ctx, table, m, at);
-    out.singular = !SolveByGroups(solver, m, out.joints, done);
+    BlockSolver solver(ctx, table, m, at, work);
+    out.singular = !SolveByGroups(solver, m, out.joints, done, work.valid);
   } else {
-    BlockSolver solver(ctx, table, m, at);
-    std::vector<int> all(m.bodies.size() - 1), joints(m.joints.size());
-    std::iota(all.begin(), all.end(), 1);
-    std::iota(joints.begin(), joints.end(), 0);
+    BlockSolver solver(ctx, table, m, at, work);
+    // Every moving body and every joint, numbered in order (they depend on the reading's sizes
+    // alone).
+    std::vector<int>& all = work.allBodies;
+    std::vector<int>& joints = work.allJoints;
+    if (all.size() != m.bodies.size() - 1) {
+      all.resize(m.bodies.size() - 1);
+      std::iota(all.begin(), all.end(), 1);
+    }
+    if (joints.size() != m.joints.size()) {
+      joints.resize(m.joints.size());
+      std::iota(joints.begin(), joints.end(), 0);
+    }
     // A singular system leaves every reaction at 0.
     out.singular = !solver.Solve(all, joints, out.joints);
     if (!out.singular) std::fill(done.begin() + 1, done.end(), 1);
   }
   // The forces on each body at its places, and the resultant of each vector's loads.
-  std::vector<Vec2> atPlaces(std::size_t(m.placeCount));
+  std::vector<Vec2>& atPlaces = work.atPlaces;
+  atPlaces.assign(std::size_t(m.placeCount), Vec2{});
   for (std::size_t k = 0; k < m.joints.size(); ++k) {
     const auto [on, other] = m.jointPlaces[k];
     if (on >= 0) atPlaces[std::size_t(on)] = atPlaces[std::size_t(on)] + out.joints.force[k];
     if (other >= 0) atPlaces[std::size_t(other)] = atPlaces[std::size_t(other)] - out.joints.force[k];
   }
-  std::vector<Vec2> loadForce(m.vectors.size()), loads;
-  for (std::size_t i = 0; i < m.vectors.size(); ++i) loadForce[i] = at.Force(int(i));
-  BodyForces(m, loadForce, loads, atPlaces);
-  ReadingEntries(m, std::move(atPlaces), loads, done, out.entry, out.stored);
+  BodyForces(m, at.Forces(), work.loads, atPlaces);
+  ReadingEntries(m, atPlaces, work.loads, done, out.entry, out.stored, work.ends);
   return out;
 }
 
@@ -554,8 +626,9 @@ void ComputeReactions(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/, i
   walk.Build(0, contourCount, contourOrder, contours, table, false, &st.Trig);
   const Reading& m = ReadRunMechanism(ctx, modelLoads, contourCount, contourOrder, contours, table, walk);
   if (!m.read) return;
-  const Numbers at(ctx, modelLoads, position, walk, table, m);
-  const ReadingForces f = SolveReading(ctx, table, m, at, true);
+  ForcesWork& work = WorkOf(st);
+  const Numbers at(ctx, modelLoads, position, walk, table, m, work);
+  const ReadingForces& f = SolveReading(ctx, table, m, at, true, work);
   for (std::size_t i = 0; i < m.vectors.size(); ++i) {
     const int v = m.vectors[i];
     for (int end = 0; end < 2; ++end)
@@ -589,8 +662,9 @@ void ComputeReactionsAlt(SolveContext& ctx, Dinam& modelLoads, int /*modelType*/
     if (m.unread.none() && m.bodies.size() > 1) st.AltReactionsSingular = true;
     return;
   }
-  const Numbers at(ctx, modelLoads, position, walk, table, m);
-  const ReadingForces f = SolveReading(ctx, table, m, at, false);
+  ForcesWork& work = WorkOf(st);
+  const Numbers at(ctx, modelLoads, position, walk, table, m, work);
+  const ReadingForces& f = SolveReading(ctx, table, m, at, false, work);
   if (f.singular) {
     st.AltReactionsSingular = true;
     return;

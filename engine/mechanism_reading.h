@@ -150,10 +150,10 @@ struct Vec2;
 // loads by its two entries, taken from the ends that only one vector of the body reaches inward
 // (of a loop of vectors, a link drawn forward and back, the first takes the whole force at its
 // start); then the frame's, as FrameEntries has them. `stored` marks the entries that hold a
-// force.
-void ReadingEntries(const MechanismReading& m, std::vector<reaction_detail::Vec2> atPlaces,
+// force. `atPlaces` is used up; `ends` is working storage.
+void ReadingEntries(const MechanismReading& m, std::vector<reaction_detail::Vec2>& atPlaces,
                     const std::vector<reaction_detail::Vec2>& loads, const std::vector<char>& bodies,
-                    std::vector<reaction_detail::Vec2>& entry, std::vector<char>& stored);
+                    std::vector<reaction_detail::Vec2>& entry, std::vector<char>& stored, std::vector<int>& ends);
 
 // The resultant of each vector's loads (`loadForce`, by index) as ReadingEntries takes it
 // (`loads`: those of the vectors whose entries are their own body's), and, added to
