@@ -82,10 +82,16 @@ void AddForce(Mechanism& m, int v, double value, int dirVector, double angle, do
 
 // A mechanism of the table: how it is first written, and the body of each of its vectors (0 the
 // frame).
+// `smooth`: the slides and pins in slots, each as the body that takes the guide's force and the
+// vector and end where it takes it: a smooth guide's force stands across the vector.
+struct Smooth {
+  int body, vector, end;
+};
 struct MechanismCase {
   const char* name;
   std::function<void(Mechanism&)> build;
   std::map<int, int> body;
+  std::vector<Smooth> smooth;
 };
 
 void FourBar(Mechanism& m) {
@@ -216,20 +222,26 @@ void Shaper(Mechanism& m) {
 }
 
 const MechanismCase kMechanisms[] = {
-    {"four-bar", FourBar, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+    {"four-bar", FourBar, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}, {}},
     {"Stephenson six-bar",
      [](Mechanism& m) { SixBar(m, false); },
-     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 2}, {6, 6}, {7, 7}, {8, 0}}},
+     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 2}, {6, 6}, {7, 7}, {8, 0}},
+     {}},
     {"Watt II six-bar",
      [](Mechanism& m) { SixBar(m, true); },
-     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 3}, {6, 6}, {7, 7}, {8, 0}}},
-    {"offset slider-crank", [](Mechanism& m) { SliderCrank(m, false); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
-    {"press", [](Mechanism& m) { SliderCrank(m, true); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
-    {"cylinder written from its rod", CylinderFromTheRod, {{1, 1}, {2, 2}, {3, 2}, {4, 0}}},
+     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 3}, {6, 6}, {7, 7}, {8, 0}},
+     {}},
+    {"offset slider-crank", [](Mechanism& m) { SliderCrank(m, false); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}, {{3, 4, 0}}},
+    {"press", [](Mechanism& m) { SliderCrank(m, true); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}, {{3, 4, 0}}},
+    {"cylinder written from its rod", CylinderFromTheRod, {{1, 1}, {2, 2}, {3, 2}, {4, 0}}, {{2, 3, 1}}},
     // The axis A-G carries nothing: the crank's pin A slides in the barrel's slot, and the axis's
     // entries are the barrel's.
-    {"cylinder on a pivoted guide", CylinderOnItsPivotedGuide, {{1, 1}, {2, 3}, {3, 3}, {4, 0}}},
-    {"shaper with its ram", Shaper, {{1, 1}, {2, 4}, {3, 0}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {8, 0}}},
+    {"cylinder on a pivoted guide", CylinderOnItsPivotedGuide, {{1, 1}, {2, 3}, {3, 3}, {4, 0}}, {{3, 2, 0}}},
+    // The lever takes the crank's pin at A across its slot, the ram the guide's force at D.
+    {"shaper with its ram",
+     Shaper,
+     {{1, 1}, {2, 4}, {3, 0}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {8, 0}},
+     {{4, 2, 0}, {6, 7, 0}}},
 };
 
 // ---- what a solved position gives --------------------------------------------------------------
@@ -301,20 +313,24 @@ void ComputeBothMethods(Mechanism& m, int position) {
                       model.Units, m.table.data());
 }
 
-// ---- each body's balance -----------------------------------------------------------------------
+// ---- the Newton-Euler check --------------------------------------------------------------------
 
-// Every moving body of the first writing balances by both methods (Newton-Euler): the forces it
-// takes at its points (the sums of its entries, as ForcesOf has them), its loads (forces,
-// moments, weights), its inertia (-m a of each mass centre, -J eps) and, on a slider of a fixed
-// guide, the guide's couple sum to nothing in force and in moment about the origin; the driven
-// crank (vector 1's body) takes the driving moment besides, which the power of every load gives,
-// the joints doing no work. The rates are the test's own, not the engine's: central differences
-// of the points and angles solved kStep before and after the position. Their error, below 1e-7
-// of the largest force, stands far below the tolerance; what a fault leaves stands far above it
-// (tried: with the applied moments left out the four-bar's rocker misses 15 N m; with every
-// force put at its vector's start the four-bar's crank and coupler fail; with the ram's weight
-// left out the shaper's ram misses 78.5 N, and with its couple left out of its balance 37.9 N m;
-// the tolerance there is 0.002 to 0.03).
+// The forces of the first writing, by both methods, are those of Newton and Euler:
+// - every moving body balances: the forces it takes at its points (the sums of its entries, as
+//   ForcesOf has them), its loads (forces, moments, weights), its inertia (-m a of each mass
+//   centre, -J eps) and, on a slider of a fixed guide, the guide's couple sum to nothing in force
+//   and in moment about the origin; the driven crank (vector 1's body) takes besides the driving
+//   moment that the power of every load gives, the joints doing no work;
+// - at every point the forces of the bodies there cancel, the frame's too;
+// - a smooth guide's force stands across it.
+// The rates are the test's own, not the engine's: central differences of the points and angles
+// solved kStep before and after the position. Their error, below 1e-7 of the largest force,
+// stands far below the tolerance; what a fault leaves stands far above it (tried: with the
+// applied moments left out the four-bar's rocker misses 15 N m; with every force put at its
+// vector's start the four-bar's crank and coupler fail; with the ram's weight left out the
+// shaper's ram misses 78.5 N, and with its couple left out of its balance 37.9 N m; a guide's
+// force 3 degrees off the normal and a frame's pivot force left out fail; the tolerance there
+// is 0.001 to 0.04 N).
 constexpr double kStep = 2e-5;     // s
 constexpr double kGravity = 9.81;  // the force analysis takes gravity along -Y always
 constexpr double kBalanceTolerance = 1e-5;
@@ -418,11 +434,71 @@ double AddLoads(const Mechanism& m, const MechanismCase& mechanism, const Near& 
   return power;
 }
 
+// Checks the forces `f` of one method at checked position i (the first writing's `ends`) against
+// the loads on each body `on` there, the driving moment among them.
+void ExpectNewtonEuler(const MechanismCase& mechanism, const Ends& ends, const Near& near, const Forces& f,
+                       std::map<int, Balance> on, const std::string& at) {
+  // The largest force of the mechanism, a pin's or a load's, sets the tolerance of every
+  // balance, of its moments (N m) as of a metre's arm.
+  double scale = 0;
+  for (const auto& [body, b] : on) scale = std::max(scale, b.scale);
+  for (const auto& t : f.totals) scale = std::max(scale, std::hypot(t.force.x, t.force.y));
+  const double tolerance = kBalanceTolerance * scale;
+  // The force a body takes at a point.
+  const auto taken = [&](int body, P2 point) {
+    for (const auto& t : f.totals)
+      if (t.body == body && SamePoint(t.at, point)) return t.force;
+    return P2{};
+  };
+  for (const auto& t : f.totals)
+    if (t.body != 0) on[t.body].Add(t.at, t.force);
+  for (const auto& [slide, couple] : f.couples) {
+    // A fixed guide (its vector's entries are the frame's) holds its slider by a force and a
+    // couple, named by the slider. On a guide that turns, the table has pins in slots only,
+    // which take no couple: the one named by the guide is the moment about the gland (the end
+    // of the slide's vector that another vector of the guide reaches) of the force the guide
+    // takes at the pin, at the vector's other end.
+    const int named = f.coupleBody.at(slide);
+    if (mechanism.body.at(slide) == 0) {
+      on[named].moment += couple;
+      continue;
+    }
+    ASSERT_EQ(mechanism.body.at(slide), named) << at << ": slide " << slide;
+    const auto& e = ends.at.at(slide);
+    bool glandAtStart = false;
+    for (const auto& [v, body] : mechanism.body)
+      glandAtStart = glandAtStart || (v != slide && body == named &&
+                                      (SamePoint(ends.at.at(v)[0], e[0]) || SamePoint(ends.at.at(v)[1], e[0])));
+    const P2 gland = e[glandAtStart ? 0 : 1], pin = e[glandAtStart ? 1 : 0];
+    const P2 force = taken(named, pin);
+    EXPECT_NEAR(couple, Cross(pin - gland, force), 1e-8 * (1 + scale)) << at << ": couple of slide " << slide;
+  }
+  for (const auto& [body, b] : on) {
+    EXPECT_LT(std::hypot(b.force.x, b.force.y), tolerance) << at << ": body " << body << ", force";
+    EXPECT_LT(std::fabs(b.moment), tolerance) << at << ": body " << body << ", moment";
+  }
+  // The third law: at each point the forces of the bodies there, the frame's too, cancel.
+  std::vector<std::pair<P2, P2>> atPoints;
+  for (const auto& t : f.totals) {
+    auto p = std::find_if(atPoints.begin(), atPoints.end(), [&](const auto& q) { return SamePoint(q.first, t.at); });
+    if (p == atPoints.end()) p = atPoints.insert(atPoints.end(), {t.at, P2{}});
+    p->second = p->second + t.force;
+  }
+  for (const auto& [point, sum] : atPoints)
+    EXPECT_LT(std::hypot(sum.x, sum.y), tolerance)
+        << at << ": the forces at (" << point.x << ", " << point.y << ") do not cancel";
+  for (const Smooth& g : mechanism.smooth) {
+    const P2 force = taken(g.body, ends.at.at(g.vector)[std::size_t(g.end)]);
+    EXPECT_LT(std::fabs(Dot(force, Polar(1, near.pose[1].angle.at(g.vector)))), tolerance)
+        << at << ": body " << g.body << " takes a force along the guide of vector " << g.vector;
+  }
+}
+
 // Solves the first writing of `mechanism` at each checked position and kStep before and after
-// it, and checks each body's balance there with the forces `want` of both methods. The series of
-// these positions take the place of the first writing's.
-void ExpectEveryBodyBalances(const MechanismCase& mechanism, const std::vector<Ends>& ends,
-                             const std::vector<std::array<Forces, 2>>& want) {
+// it, and checks there the forces `want` of both methods. The series of these positions take
+// the place of the first writing's.
+void ExpectNewtonEuler(const MechanismCase& mechanism, const std::vector<Ends>& ends,
+                       const std::vector<std::array<Forces, 2>>& want) {
   enginetest::MemorySeriesScope series;
   const std::size_t checked = std::size(kChecked);
   Mechanism near3(int(3 * checked), kTwoPi / kRate);
@@ -443,52 +519,9 @@ void ExpectEveryBodyBalances(const MechanismCase& mechanism, const std::vector<E
       ASSERT_TRUE(SamePoint(near.pose[1].start.at(v), e[0])) << at << ": solved elsewhere";
     std::map<int, Balance> loads;
     const double power = AddLoads(near3, mechanism, near, loads);
-    const int crank = mechanism.body.at(1);
-    const double driving = -power / near.Rate(1);
-    for (int method = 0; method < 2; ++method) {
-      const Forces& f = want[i][std::size_t(method)];
-      std::map<int, Balance> on = loads;
-      on[crank].moment += driving;
-      // The largest force of the mechanism, a pin's or a load's, sets the tolerance of every
-      // balance, of its moments (N m) as of a metre's arm.
-      double scale = 0;
-      for (const auto& [body, b] : loads) scale = std::max(scale, b.scale);
-      for (const auto& t : f.totals) {
-        scale = std::max(scale, std::hypot(t.force.x, t.force.y));
-        if (t.body != 0) on[t.body].Add(t.at, t.force);
-      }
-      for (const auto& [slide, couple] : f.couples) {
-        // A fixed guide (its vector's entries are the frame's) holds its slider by a force and a
-        // couple, named by the slider. On a guide that turns, the table has pins in slots only,
-        // which take no couple: the one named by the guide is the moment about the gland (the
-        // end of the slide's vector that another vector of the guide reaches) of the force the
-        // guide takes at the pin, at the vector's other end.
-        const int named = f.coupleBody.at(slide);
-        if (mechanism.body.at(slide) == 0) {
-          on[named].moment += couple;
-          continue;
-        }
-        ASSERT_EQ(mechanism.body.at(slide), named) << at << ": slide " << slide;
-        const auto& e = ends[i].at.at(slide);
-        bool glandAtStart = false;
-        for (const auto& [v, body] : mechanism.body)
-          glandAtStart =
-              glandAtStart || (v != slide && body == named &&
-                               (SamePoint(ends[i].at.at(v)[0], e[0]) || SamePoint(ends[i].at.at(v)[1], e[0])));
-        const P2 gland = e[glandAtStart ? 0 : 1], pin = e[glandAtStart ? 1 : 0];
-        P2 taken;
-        for (const auto& t : f.totals)
-          if (t.body == named && SamePoint(t.at, pin)) taken = t.force;
-        EXPECT_NEAR(couple, Cross(pin - gland, taken), 1e-8 * (1 + std::hypot(taken.x, taken.y)))
-            << at << ": couple of slide " << slide;
-      }
-      for (const auto& [body, b] : on) {
-        const std::string what =
-            at + (method == 0 ? ", group method" : ", second method") + ": body " + std::to_string(body);
-        EXPECT_LT(std::hypot(b.force.x, b.force.y), kBalanceTolerance * scale) << what << ", force";
-        EXPECT_LT(std::fabs(b.moment), kBalanceTolerance * scale) << what << ", moment";
-      }
-    }
+    loads[mechanism.body.at(1)].moment -= power / near.Rate(1);
+    ExpectNewtonEuler(mechanism, ends[i], near, want[i][0], loads, at + ", group method");
+    ExpectNewtonEuler(mechanism, ends[i], near, want[i][1], loads, at + ", second method");
   }
 }
 
@@ -776,7 +809,7 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
       ExpectSame(want.back()[1], want.back()[0],
                  std::string(mechanism.name) + ", the two methods at " + std::to_string(k));
     }
-    ExpectEveryBodyBalances(mechanism, ends, want);
+    ExpectNewtonEuler(mechanism, ends, want);
     std::vector<int> counts;
     for (int c = 0; c < first.model->ContourCount; ++c)
       counts.push_back(first.model->Contours[first.model->ContourOrder[c]].VectorCount);
