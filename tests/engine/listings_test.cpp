@@ -193,10 +193,13 @@ void CylinderOnItsPivotedGuide(Mechanism& m) {
 // back to O_A. Loop 2 from O_B (the end of the lever's vector): the lever's arm O_B-B rigid with
 // the slotted lever, the link B-C (its angle unknown), the ram's vector from its pin C down to
 // the guide's line, the guide's vector back to a frame point Q (its length unknown, its angle
-// fixed) and the frame back to O_B. The block carries nothing: the reading takes it as the
-// crank's pin in the lever's slot, and its vector as the lever's. A cutting force of 400 N on
-// the ram against its working stroke, below the guide's line, and a moment on the lever.
-void Shaper(Mechanism& m) {
+// fixed) and the frame back to O_B. A cutting force of 400 N on the ram against its working
+// stroke, below the guide's line, and a moment on the lever. A block that carries nothing the
+// reading takes as the crank's pin in the lever's slot, and its vector as the lever's.
+// `heavyBlock` puts the block's mass at A: the block is then a body of its own, the vector's
+// rod, taking the lever's force and couple at O_B; loaded at its start, the vector cannot be
+// turned round, so loop 1 is written forward only.
+void Shaper(Mechanism& m, bool heavyBlock) {
   const P2 OB{0, -0.3}, Q{-0.6, 0.23};
   m.SetVector(1, 0.1, 0);
   m.SetVector(2, 0.34, -1.85);
@@ -219,6 +222,7 @@ void Shaper(Mechanism& m) {
   PutMass(m, 6, 8.0, 0.03, 0.5, 0.05);
   AddForce(m, 6, 400, 0, 0, 0.08, 0.3);
   AddMoment(m, 4, 12);
+  if (heavyBlock) PutMass(m, 2, 0.8, 0, 0, 0.002);
 }
 
 const MechanismCase kMechanisms[] = {
@@ -239,9 +243,13 @@ const MechanismCase kMechanisms[] = {
     {"cylinder on a pivoted guide", CylinderOnItsPivotedGuide, {{1, 1}, {2, 3}, {3, 3}, {4, 0}}, {{3, 2, 0}}},
     // The lever takes the crank's pin at A across its slot, the ram the guide's force at D.
     {"shaper with its ram",
-     Shaper,
+     [](Mechanism& m) { Shaper(m, false); },
      {{1, 1}, {2, 4}, {3, 0}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {8, 0}},
      {{4, 2, 0}, {6, 7, 0}}},
+    {"shaper with a heavy block",
+     [](Mechanism& m) { Shaper(m, true); },
+     {{1, 1}, {2, 2}, {3, 0}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {8, 0}},
+     {{2, 2, 1}, {6, 7, 0}}},
 };
 
 // ---- what a solved position gives --------------------------------------------------------------
@@ -318,9 +326,9 @@ void ComputeBothMethods(Mechanism& m, int position) {
 // The forces of the first writing, by both methods, are those of Newton and Euler:
 // - every moving body balances: the forces it takes at its points (the sums of its entries, as
 //   ForcesOf has them), its loads (forces, moments, weights), its inertia (-m a of each mass
-//   centre, -J eps) and, on a slider of a fixed guide, the guide's couple sum to nothing in force
-//   and in moment about the origin; the driven crank (vector 1's body) takes besides the driving
-//   moment that the power of every load gives, the joints doing no work;
+//   centre, -J eps) and a slide's couple (on the slider, and reversed on a guide that turns)
+//   sum to nothing in force and in moment about the origin; the driven crank (vector 1's body) takes besides the
+//   driving moment that the power of every load gives, the joints doing no work;
 // - at every point the forces of the bodies there cancel, the frame's too;
 // - a smooth guide's force stands across it.
 // The rates are the test's own, not the engine's: central differences of the points and angles
@@ -454,16 +462,23 @@ void ExpectNewtonEuler(const MechanismCase& mechanism, const Ends& ends, const N
     if (t.body != 0) on[t.body].Add(t.at, t.force);
   for (const auto& [slide, couple] : f.couples) {
     // A fixed guide (its vector's entries are the frame's) holds its slider by a force and a
-    // couple, named by the slider. On a guide that turns, the table has pins in slots only,
-    // which take no couple: the one named by the guide is the moment about the gland (the end
-    // of the slide's vector that another vector of the guide reaches) of the force the guide
-    // takes at the pin, at the vector's other end.
-    const int named = f.coupleBody.at(slide);
-    if (mechanism.body.at(slide) == 0) {
+    // couple, named by the slider. On a guide that turns, the couple named by the guide is the
+    // moment about the gland (the end of the slide's vector that another vector of the guide
+    // reaches) of what the guide takes from the slider: a rod of the vector's own (its entries
+    // its own) takes the guide's force at the gland, so this is the couple alone; a pin in the
+    // guide's slot (the vector's entries the guide's: no slider of the table turns with a guide
+    // that turns) takes no couple, so this is the moment of the force the guide takes at the
+    // pin, at the vector's other end.
+    const int named = f.coupleBody.at(slide), slider = mechanism.body.at(slide);
+    if (slider == 0) {
       on[named].moment += couple;
       continue;
     }
-    ASSERT_EQ(mechanism.body.at(slide), named) << at << ": slide " << slide;
+    if (slider != named) {
+      on[named].moment += couple;
+      on[slider].moment -= couple;
+      continue;
+    }
     const auto& e = ends.at.at(slide);
     bool glandAtStart = false;
     for (const auto& [v, body] : mechanism.body)
