@@ -4,7 +4,9 @@
 // ground pivot given as a point, or the end of a vector of an earlier contour), and the model is
 // solved again by the position solver. At every position checked, both methods give each body
 // the same force at each of its points (the sum of the entries of the body's vectors there) and
-// the frame the same force at each pivot, and every slide the same couple, as the first writing.
+// the frame the same force at each pivot, and every slide the same couple, as the first writing;
+// and in the first writing every moving body balances (Newton-Euler, with the test's own
+// accelerations).
 //
 // A vector turned round is a new vector: its angle half a turn on, its links and the arguments
 // of its angle likewise, its loads seen from its other end, so that they act where they acted.
@@ -80,10 +82,16 @@ void AddForce(Mechanism& m, int v, double value, int dirVector, double angle, do
 
 // A mechanism of the table: how it is first written, and the body of each of its vectors (0 the
 // frame).
+// `smooth`: the slides and pins in slots, each as the body that takes the guide's force and the
+// vector and end where it takes it: a smooth guide's force stands across the vector.
+struct Smooth {
+  int body, vector, end;
+};
 struct MechanismCase {
   const char* name;
   std::function<void(Mechanism&)> build;
   std::map<int, int> body;
+  std::vector<Smooth> smooth;
 };
 
 void FourBar(Mechanism& m) {
@@ -180,18 +188,68 @@ void CylinderOnItsPivotedGuide(Mechanism& m) {
   AddMoment(m, 3, -5);
 }
 
+// A shaper with its ram. Loop 1: the crank O_A-A, the block at A sliding along the slotted
+// lever (the vector from A to the lever's pivot O_B, its length and angle unknown) and the frame
+// back to O_A. Loop 2 from O_B (the end of the lever's vector): the lever's arm O_B-B rigid with
+// the slotted lever, the link B-C (its angle unknown), the ram's vector from its pin C down to
+// the guide's line, the guide's vector back to a frame point Q (its length unknown, its angle
+// fixed) and the frame back to O_B. A cutting force of 400 N on the ram against its working
+// stroke, below the guide's line, and a moment on the lever. A block that carries nothing the
+// reading takes as the crank's pin in the lever's slot, and its vector as the lever's.
+// `heavyBlock` puts the block's mass at A: the block is then a body of its own, the vector's
+// rod, taking the lever's force and couple at O_B; loaded at its start, the vector cannot be
+// turned round, so loop 1 is written forward only.
+void Shaper(Mechanism& m, bool heavyBlock) {
+  const P2 OB{0, -0.3}, Q{-0.6, 0.23};
+  m.SetVector(1, 0.1, 0);
+  m.SetVector(2, 0.34, -1.85);
+  m.SetVector(3, 0.3, kPi / 2);
+  m.SetVector(4, 0.55, -1.85 + kPi);
+  m.SetVector(5, 0.2, 0.2);
+  m.SetVector(6, 0.04, -kPi / 2);
+  m.SetVector(7, 0.95, kPi);
+  m.SetVector(8, std::hypot(OB.x - Q.x, OB.y - Q.y), std::atan2(OB.y - Q.y, OB.x - Q.x));
+  DriveCrank(m, 1);
+  m.AddContour(1, {1, 2, 3}, 2, 0, 2, 1, 1);
+  enginetest::Link(m, 4, 1, 2, 1, LinkPlus, kPi);
+  CONTUR& second = m.AddContour(2, {4, 5, 6, 7, 8}, 5, 1, 7, 0, 3);
+  second.StartMode = 1;
+  second.StartVector = 2;
+  second.Start[0] = second.Start[1] = second.Start[2] = 0;
+  PutMass(m, 1, 1.0, 0.05, 0, 0.001);
+  PutMass(m, 4, 4.0, 0.3, 0.02, 0.12);
+  PutMass(m, 5, 1.5, 0.1, 0, 0.006);
+  PutMass(m, 6, 8.0, 0.03, 0.5, 0.05);
+  AddForce(m, 6, 400, 0, 0, 0.08, 0.3);
+  AddMoment(m, 4, 12);
+  if (heavyBlock) PutMass(m, 2, 0.8, 0, 0, 0.002);
+}
+
 const MechanismCase kMechanisms[] = {
-    {"four-bar", FourBar, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+    {"four-bar", FourBar, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}, {}},
     {"Stephenson six-bar",
      [](Mechanism& m) { SixBar(m, false); },
-     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 2}, {6, 6}, {7, 7}, {8, 0}}},
+     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 2}, {6, 6}, {7, 7}, {8, 0}},
+     {}},
     {"Watt II six-bar",
      [](Mechanism& m) { SixBar(m, true); },
-     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 3}, {6, 6}, {7, 7}, {8, 0}}},
-    {"offset slider-crank", [](Mechanism& m) { SliderCrank(m, false); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
-    {"press", [](Mechanism& m) { SliderCrank(m, true); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
-    {"cylinder written from its rod", CylinderFromTheRod, {{1, 1}, {2, 2}, {3, 2}, {4, 0}}},
-    {"cylinder on a pivoted guide", CylinderOnItsPivotedGuide, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}},
+     {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 3}, {6, 6}, {7, 7}, {8, 0}},
+     {}},
+    {"offset slider-crank", [](Mechanism& m) { SliderCrank(m, false); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}, {{3, 4, 0}}},
+    {"press", [](Mechanism& m) { SliderCrank(m, true); }, {{1, 1}, {2, 2}, {3, 3}, {4, 0}}, {{3, 4, 0}}},
+    {"cylinder written from its rod", CylinderFromTheRod, {{1, 1}, {2, 2}, {3, 2}, {4, 0}}, {{2, 3, 1}}},
+    // The axis A-G carries nothing: the crank's pin A slides in the barrel's slot, and the axis's
+    // entries are the barrel's.
+    {"cylinder on a pivoted guide", CylinderOnItsPivotedGuide, {{1, 1}, {2, 3}, {3, 3}, {4, 0}}, {{3, 2, 0}}},
+    // The lever takes the crank's pin at A across its slot, the ram the guide's force at D.
+    {"shaper with its ram",
+     [](Mechanism& m) { Shaper(m, false); },
+     {{1, 1}, {2, 4}, {3, 0}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {8, 0}},
+     {{4, 2, 0}, {6, 7, 0}}},
+    {"shaper with a heavy block",
+     [](Mechanism& m) { Shaper(m, true); },
+     {{1, 1}, {2, 2}, {3, 0}, {4, 4}, {5, 5}, {6, 6}, {7, 0}, {8, 0}},
+     {{2, 2, 1}, {6, 7, 0}}},
 };
 
 // ---- what a solved position gives --------------------------------------------------------------
@@ -211,6 +269,7 @@ struct Forces {
   };
   std::vector<Total> totals;
   std::map<int, double> couples;  // by the slide's vector in the first writing
+  std::map<int, int> coupleBody;  // by the slide's vector: the body its couple names
   bool allStored = true;          // every entry of the moving bodies
 };
 
@@ -246,7 +305,10 @@ Forces ForcesOf(const Mechanism& m, const MechanismCase& mechanism, const Writin
       total->force.x += f.x, total->force.y += f.y;
     }
     const EngineState::SlideCouple& c = (method == ForceMethod::Groups ? st.SlideCouples : st.AltSlideCouples)[v];
-    if (IsModelVector(c.guide)) out.couples[w.origin.at(v)] = c.value;
+    if (IsModelVector(c.guide)) {
+      out.couples[w.origin.at(v)] = c.value;
+      out.coupleBody[w.origin.at(v)] = mechanism.body.at(w.origin.at(c.guide));
+    }
   }
   return out;
 }
@@ -257,6 +319,225 @@ void ComputeBothMethods(Mechanism& m, int position) {
                    model.Units, m.table.data());
   ComputeReactionsAlt(*m.ctx, model.Loads, 0, position, model.ContourCount, model.ContourOrder, model.Contours,
                       model.Units, m.table.data());
+}
+
+// ---- the Newton-Euler check --------------------------------------------------------------------
+
+// The forces of the first writing, by both methods, are those of Newton and Euler:
+// - every moving body balances: the forces it takes at its points (the sums of its entries, as
+//   ForcesOf has them), its loads (forces, moments, weights), its inertia (-m a of each mass
+//   centre, -J eps) and a slide's couple (on the slider, and reversed on a guide that turns)
+//   sum to nothing in force and in moment about the origin; the driven crank (vector 1's body) takes besides the
+//   driving moment that the power of every load gives, the joints doing no work;
+// - at every point the forces of the bodies there cancel, the frame's too;
+// - a smooth guide's force stands across it.
+// The rates are the test's own, not the engine's: central differences of the points and angles
+// solved kStep before and after the position. Their error, below 1e-7 of the largest force,
+// stands far below the tolerance; what a fault leaves stands far above it (tried: with the
+// applied moments left out the four-bar's rocker misses 15 N m; with every force put at its
+// vector's start the four-bar's crank and coupler fail; with the ram's weight left out the
+// shaper's ram misses 78.5 N, and with its couple left out of its balance 37.9 N m; a guide's
+// force 3 degrees off the normal and a frame's pivot force left out fail; the tolerance there
+// is 0.001 to 0.04 N).
+constexpr double kStep = 2e-5;     // s
+constexpr double kGravity = 9.81;  // the force analysis takes gravity along -Y always
+constexpr double kBalanceTolerance = 1e-5;
+
+P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
+P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
+P2 operator*(double k, P2 a) { return {k * a.x, k * a.y}; }
+double Cross(P2 a, P2 b) { return a.x * b.y - a.y * b.x; }
+double Dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
+P2 Polar(double r, double angle) { return {r * std::cos(angle), r * std::sin(angle)}; }
+
+// Where each vector of a solved position starts and how it stands: each contour laid off from
+// its start, a given point or the end of a vector of an earlier contour.
+struct Pose {
+  std::map<int, P2> start;
+  std::map<int, double> angle;
+};
+Pose PoseOf(const Mechanism& m) {
+  Pose pose;
+  std::map<int, P2> end;
+  const MODEL& model = *m.model;
+  for (int c = 0; c < model.ContourCount; ++c) {
+    const CONTUR& k = model.Contours[model.ContourOrder[c]];
+    P2 p = k.StartMode == 1 ? end.at(k.StartVector) : P2{k.Start[0], k.Start[1]};
+    for (int j = 0; j < k.VectorCount; ++j) {
+      const int v = k.Vectors[j];
+      pose.start[v] = p;
+      pose.angle[v] = m[v].Value[1];
+      p = p + Polar(m[v].Value[0], m[v].Value[1]);
+      end[v] = p;
+    }
+  }
+  return pose;
+}
+
+// The poses at a checked position (1) and at the positions before (0) and after (2) it, h apart
+// in time, and the rates of a point or an angle over them.
+struct Near {
+  std::array<Pose, 3> pose;
+  double h = 0;
+  // The point at (r, a) from vector v's start, a from its angle.
+  std::array<P2, 3> Point(int v, double r, double a) const {
+    std::array<P2, 3> p;
+    for (std::size_t i = 0; i < 3; ++i) p[i] = pose[i].start.at(v) + Polar(r, pose[i].angle.at(v) + a);
+    return p;
+  }
+  P2 Velocity(const std::array<P2, 3>& p) const { return (0.5 / h) * (p[2] - p[0]); }
+  P2 Acceleration(const std::array<P2, 3>& p) const { return (1 / (h * h)) * (p[2] - 2 * p[1] + p[0]); }
+  double Rate(int v) const { return enginetest::AngleDiff(pose[2].angle.at(v), pose[0].angle.at(v)) / (2 * h); }
+  double Accel(int v) const {
+    return (enginetest::AngleDiff(pose[2].angle.at(v), pose[1].angle.at(v)) -
+            enginetest::AngleDiff(pose[1].angle.at(v), pose[0].angle.at(v))) /
+           (h * h);
+  }
+};
+
+// What acts on a body, summed: a force, its moment about the origin, and the largest force
+// met.
+struct Balance {
+  P2 force;
+  double moment = 0, scale = 0;
+  void Add(P2 at, P2 f) {
+    force = force + f;
+    moment += Cross(at, f);
+    scale = std::max(scale, std::hypot(f.x, f.y));
+  }
+};
+
+// The loads of each moving body (by the mechanism's map; no vector on a slide carries loads in
+// the table, so each vector's loads go with its body) near a checked position, and their power.
+double AddLoads(const Mechanism& m, const MechanismCase& mechanism, const Near& near, std::map<int, Balance>& on) {
+  double power = 0;
+  const Dinam& d = m.model->Loads;
+  for (const auto& [v, body] : mechanism.body) {
+    if (body == 0) continue;
+    Balance& b = on[body];
+    const Mass& mp = m[v].MassProps;
+    const double w = near.Rate(v), eps = near.Accel(v);
+    for (int q = 0; q < mp.CentreCount; ++q) {
+      const auto c = near.Point(v, mp.Radius[q], mp.Angle1[q]);
+      const P2 a = near.Acceleration(c);
+      const P2 f{-mp.Masses[q] * a.x, -mp.Masses[q] * (a.y + kGravity)};
+      b.Add(c[1], f);
+      power += Dot(f, near.Velocity(c));
+    }
+    b.moment -= mp.Inertia[2] * eps;
+    power -= mp.Inertia[2] * eps * w;
+    for (int k = 0; k < d.ForceCount; ++k) {
+      const Force_1& f = d.Forces[k];
+      if (f.ApplVector != v) continue;
+      // Every vector of the table has a positive length.
+      const double angle = f.AngleA + (f.DirVector ? near.pose[1].angle.at(f.DirVector) : 0);
+      const auto at = near.Point(v, f.PointR, f.PointA);
+      const P2 force = Polar(f.Curve.CurY, angle);
+      b.Add(at[1], force);
+      power += Dot(force, near.Velocity(at));
+    }
+    for (int k = 0; k < d.MomentCount; ++k)
+      if (d.Moments[k].ApplVector == v) b.moment += d.Moments[k].Curve.CurY, power += d.Moments[k].Curve.CurY * w;
+  }
+  return power;
+}
+
+// Checks the forces `f` of one method at checked position i (the first writing's `ends`) against
+// the loads on each body `on` there, the driving moment among them.
+void ExpectNewtonEuler(const MechanismCase& mechanism, const Ends& ends, const Near& near, const Forces& f,
+                       std::map<int, Balance> on, const std::string& at) {
+  // The largest force of the mechanism, a pin's or a load's, sets the tolerance of every
+  // balance, of its moments (N m) as of a metre's arm.
+  double scale = 0;
+  for (const auto& [body, b] : on) scale = std::max(scale, b.scale);
+  for (const auto& t : f.totals) scale = std::max(scale, std::hypot(t.force.x, t.force.y));
+  const double tolerance = kBalanceTolerance * scale;
+  // The force a body takes at a point.
+  const auto taken = [&](int body, P2 point) {
+    for (const auto& t : f.totals)
+      if (t.body == body && SamePoint(t.at, point)) return t.force;
+    return P2{};
+  };
+  for (const auto& t : f.totals)
+    if (t.body != 0) on[t.body].Add(t.at, t.force);
+  for (const auto& [slide, couple] : f.couples) {
+    // A fixed guide (its vector's entries are the frame's) holds its slider by a force and a
+    // couple, named by the slider. On a guide that turns, the couple named by the guide is the
+    // moment about the gland (the end of the slide's vector that another vector of the guide
+    // reaches) of what the guide takes from the slider: a rod of the vector's own (its entries
+    // its own) takes the guide's force at the gland, so this is the couple alone; a pin in the
+    // guide's slot (the vector's entries the guide's: no slider of the table turns with a guide
+    // that turns) takes no couple, so this is the moment of the force the guide takes at the
+    // pin, at the vector's other end.
+    const int named = f.coupleBody.at(slide), slider = mechanism.body.at(slide);
+    if (slider == 0) {
+      on[named].moment += couple;
+      continue;
+    }
+    if (slider != named) {
+      on[named].moment += couple;
+      on[slider].moment -= couple;
+      continue;
+    }
+    const auto& e = ends.at.at(slide);
+    bool glandAtStart = false;
+    for (const auto& [v, body] : mechanism.body)
+      glandAtStart = glandAtStart || (v != slide && body == named &&
+                                      (SamePoint(ends.at.at(v)[0], e[0]) || SamePoint(ends.at.at(v)[1], e[0])));
+    const P2 gland = e[glandAtStart ? 0 : 1], pin = e[glandAtStart ? 1 : 0];
+    const P2 force = taken(named, pin);
+    EXPECT_NEAR(couple, Cross(pin - gland, force), 1e-8 * (1 + scale)) << at << ": couple of slide " << slide;
+  }
+  for (const auto& [body, b] : on) {
+    EXPECT_LT(std::hypot(b.force.x, b.force.y), tolerance) << at << ": body " << body << ", force";
+    EXPECT_LT(std::fabs(b.moment), tolerance) << at << ": body " << body << ", moment";
+  }
+  // The third law: at each point the forces of the bodies there, the frame's too, cancel.
+  std::vector<std::pair<P2, P2>> atPoints;
+  for (const auto& t : f.totals) {
+    auto p = std::find_if(atPoints.begin(), atPoints.end(), [&](const auto& q) { return SamePoint(q.first, t.at); });
+    if (p == atPoints.end()) p = atPoints.insert(atPoints.end(), {t.at, P2{}});
+    p->second = p->second + t.force;
+  }
+  for (const auto& [point, sum] : atPoints)
+    EXPECT_LT(std::hypot(sum.x, sum.y), tolerance)
+        << at << ": the forces at (" << point.x << ", " << point.y << ") do not cancel";
+  for (const Smooth& g : mechanism.smooth) {
+    const P2 force = taken(g.body, ends.at.at(g.vector)[std::size_t(g.end)]);
+    EXPECT_LT(std::fabs(Dot(force, Polar(1, near.pose[1].angle.at(g.vector)))), tolerance)
+        << at << ": body " << g.body << " takes a force along the guide of vector " << g.vector;
+  }
+}
+
+// Solves the first writing of `mechanism` at each checked position and kStep before and after
+// it, and checks there the forces `want` of both methods. The series of these positions take
+// the place of the first writing's.
+void ExpectNewtonEuler(const MechanismCase& mechanism, const std::vector<Ends>& ends,
+                       const std::vector<std::array<Forces, 2>>& want) {
+  enginetest::MemorySeriesScope series;
+  const std::size_t checked = std::size(kChecked);
+  Mechanism near3(int(3 * checked), kTwoPi / kRate);
+  std::vector<double>& time = enginetest::SeriesValues()["time"];
+  for (std::size_t i = 0; i < checked; ++i)
+    for (std::size_t s = 0; s < 3; ++s)
+      time[3 * i + s] = kTwoPi / kRate * kChecked[i] / (kCyclePositions - 1) + (double(s) - 1) * kStep;
+  mechanism.build(near3);
+  for (std::size_t i = 0; i < checked; ++i) {
+    const std::string at = std::string(mechanism.name) + ", position " + std::to_string(kChecked[i]);
+    Near near;
+    near.h = kStep;
+    for (std::size_t s = 0; s < 3; ++s) {
+      ASSERT_TRUE(near3.Solve(int(3 * i + s))) << at << ", step " << s;
+      near.pose[s] = PoseOf(near3);
+    }
+    for (const auto& [v, e] : ends[i].at)
+      ASSERT_TRUE(SamePoint(near.pose[1].start.at(v), e[0])) << at << ": solved elsewhere";
+    std::map<int, Balance> loads;
+    const double power = AddLoads(near3, mechanism, near, loads);
+    loads[mechanism.body.at(1)].moment -= power / near.Rate(1);
+    ExpectNewtonEuler(mechanism, ends[i], near, want[i][0], loads, at + ", group method");
+    ExpectNewtonEuler(mechanism, ends[i], near, want[i][1], loads, at + ", second method");
+  }
 }
 
 // ---- the rewriting -----------------------------------------------------------------------------
@@ -543,6 +824,7 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
       ExpectSame(want.back()[1], want.back()[0],
                  std::string(mechanism.name) + ", the two methods at " + std::to_string(k));
     }
+    ExpectNewtonEuler(mechanism, ends, want);
     std::vector<int> counts;
     for (int c = 0; c < first.model->ContourCount; ++c)
       counts.push_back(first.model->Contours[first.model->ContourOrder[c]].VectorCount);
