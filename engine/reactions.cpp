@@ -37,14 +37,16 @@ bool TurnsWith(const Vector* table, int w, int u) {
 // Whether a contour's unknowns make the structural group its type code names, whichever vector
 // its list starts with and whichever way round it runs:
 //   type 1: the unknown U (length and angle) next to a vector turning with it (a rocker with a
-//           slider at U's start, or the barrel turning with U);
+//           slider at U's start, or the barrel turning with U), or a vector of another contour
+//           turning rigidly with U (`armed`: the rocker's arm drawn in the next loop, as a
+//           shaper's lever);
 //   types 2 and 4: the two unknown vectors next to one another;
 //   type 3: the vector of the unknown angle (the rod) next to the vector of the unknown length
 //           (the guide) or one vector (the slider's) between them, or a guide turning with the
 //           rod (a cylinder written from its rod, on a pin in the barrel's slot).
 // The forces themselves come from the reading of the whole mechanism, which takes its groups
 // from the bodies and joints, not from this list.
-bool FormsGroup(const CONTUR& contour, const Vector* table) {
+bool FormsGroup(const CONTUR& contour, const Vector* table, const std::bitset<kVectorTableSize>* armed) {
   // A contour the solve did not compute for its start has no place to take loads at.
   if (contour.Failure.Broken == kContourStartNotPlaced) return false;
   const int type = contour.TypeCode;
@@ -66,6 +68,7 @@ bool FormsGroup(const CONTUR& contour, const Vector* table) {
   };
   if (type == 1) {
     const int u = UnknownVectorAt(contour, 0);
+    if (armed && IsModelVector(u) && armed->test(std::size_t(u))) return true;
     for (int i = 0; i < n; ++i)
       if (contour.Vectors[i] != u && TurnsWith(table, contour.Vectors[i], u) && apart(u, contour.Vectors[i]) == 1)
         return true;
@@ -85,12 +88,13 @@ bool FormsGroup(const CONTUR& contour, const Vector* table) {
 
 // ---- Which reactions are computed ----------------------------------------------------------
 
-ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table) {
+ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table,
+                                   const std::bitset<kVectorTableSize>* armed) {
   if (contour.Failure.Broken == kContourStartNotPlaced) return ReactionCover::StartNotPlaced;
   const int code = contour.TypeCode;
   if (code >= 11 && code <= 30) return ReactionCover::SpatialContour;
   if (code == 5) return ReactionCover::AngleSweep;
-  if (table && FormsGroup(contour, table)) return ReactionCover::Computed;
+  if (table && FormsGroup(contour, table, armed)) return ReactionCover::Computed;
   return ReactionCover::NoGroup;
 }
 
@@ -99,10 +103,11 @@ namespace {
 // The cover of contour `number` of a model whose contours with no placed start are
 // `unplaced`: such a contour is never computed, whatever its failure record says at the time
 // (a pass that gives the model's own solution back may have left it as before the solve).
-ReactionCover OwnCover(const CONTUR& contour, int number, const ContourSet& unplaced, const Vector* table) {
+ReactionCover OwnCover(const CONTUR& contour, int number, const ContourSet& unplaced, const Vector* table,
+                       const std::bitset<kVectorTableSize>& armed) {
   if (number >= 0 && number < kModelContourCount && unplaced.test(std::size_t(number)))
     return ReactionCover::StartNotPlaced;
-  return ContourReactionCover(contour, table);
+  return ContourReactionCover(contour, table, &armed);
 }
 
 // The covers of the contours of a model. A contour whose reactions are not computed, and that
@@ -154,9 +159,22 @@ class ModelCovers {
     // A contour not computed changes the others' forces where it holds a vector of its own (its
     // loads, its joints): one whose every vector a computed contour holds (the same loop again)
     // changes nothing.
+    // The vectors with which a vector of another contour turns rigidly.
+    const auto holds = [](const CONTUR& c, int v) {
+      const int* end = c.Vectors + ClampCount(c.VectorCount, kContourVectorMax);
+      return std::find(c.Vectors, end, v) != end;
+    };
+    std::bitset<kVectorTableSize> armed;
+    for (std::size_t i = 0; i < listed.size() && table_; ++i)
+      for (int k = 0; k < ClampCount(listed[i]->VectorCount, kContourVectorMax); ++k) {
+        const int w = listed[i]->Vectors[k];
+        const int source = IsModelVector(w) ? RigidAngleSource(table_[w]) : 0;
+        for (std::size_t j = 0; j < listed.size() && source; ++j)
+          if (j != i && holds(*listed[j], source)) armed.set(std::size_t(source));
+      }
     std::bitset<kVectorTableSize> computedHold;
     for (std::size_t i = 0; i < listed.size(); ++i) {
-      own_[std::size_t(numbers[i])] = OwnCover(*listed[i], numbers[i], unplaced_, table_);
+      own_[std::size_t(numbers[i])] = OwnCover(*listed[i], numbers[i], unplaced_, table_, armed);
       if (own_[std::size_t(numbers[i])] != ReactionCover::Computed) continue;
       const int count = ClampCount(listed[i]->VectorCount, kContourVectorMax);
       for (int k = 0; k < count; ++k)

@@ -3,6 +3,7 @@
 // at the end joint of every vector. Each is the force that the neighbouring member (or the
 // frame) applies to the vector at that joint, stored as a magnitude and a direction angle.
 // The computation is planar (lengths and alpha angles, gravity along -Y).
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,8 +73,12 @@ enum class ReactionCover {
 // The cover of one contour, by the rule the group method itself follows (ComputeReactions):
 // the same contour always gets reactions exactly when this says Computed. A contour whose
 // failure record says the solve did not compute it for its start (kContourStartNotPlaced)
-// has no place in the plane, whatever its kind: StartNotPlaced.
-ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table);
+// has no place in the plane, whatever its kind: StartNotPlaced. `armed`, where given, marks the
+// vectors with which a vector of another contour of the model turns rigidly: a slotted lever
+// (the unknown length and angle of a contour of type 1) whose arm another loop draws is a
+// rocker all the same.
+ReactionCover ContourReactionCover(const CONTUR& contour, const Vector* table,
+                                   const std::bitset<kVectorTableSize>* armed = nullptr);
 
 // The cover of contour `number` in its model: its own, or JoinedToUncomputed where it is
 // joined (through a vector they share, vectors that turn rigidly with one another, a contour

@@ -804,6 +804,18 @@ void ExpectSame(const Forces& got, const Forces& want, const std::string& what) 
   EXPECT_EQ(got.couples.size(), want.couples.size()) << what;
 }
 
+// The tables print the forces of every contour of a writing: each contour's cover says they
+// are computed.
+void ExpectEveryContourCovered(const Mechanism& m, const std::string& what) {
+  const MODEL& model = *m.model;
+  for (int c = 0; c < model.ContourCount; ++c) {
+    const int number = model.ContourOrder[c];
+    EXPECT_EQ(ModelContourReactionCover(model.ContourCount, model.ContourOrder, model.Contours, m.table.data(), number),
+              ReactionCover::Computed)
+        << what << ": contour " << number;
+  }
+}
+
 }  // namespace
 
 TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
@@ -825,6 +837,7 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
                  std::string(mechanism.name) + ", the two methods at " + std::to_string(k));
     }
     ExpectNewtonEuler(mechanism, ends, want);
+    ExpectEveryContourCovered(first, mechanism.name);
     std::vector<int> counts;
     for (int c = 0; c < first.model->ContourCount; ++c)
       counts.push_back(first.model->Contours[first.model->ContourOrder[c]].VectorCount);
@@ -838,6 +851,7 @@ TEST(Listings, EveryWritingOfAMechanismGivesItsForces) {
       const std::string what = std::string(mechanism.name) + ", " + l.Name();
       const Writing& w = rewriter.Result();
       ASSERT_TRUE(SolveAsFirstWritten(m, w, ends)) << what << ": no assembly gives the first writing's points";
+      ExpectEveryContourCovered(m, what);
       ++written;
       for (std::size_t i = 0; i < std::size(kChecked); ++i) {
         ASSERT_TRUE(m.Solve(kChecked[i])) << what << " position " << kChecked[i];
