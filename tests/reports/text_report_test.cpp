@@ -856,3 +856,27 @@ TEST(TextReportFile, ReducedLoadsAreNotComputedWhileAContourWithLoadsIsNotPlaced
     }
   }
 }
+
+// The dynamic indicators come from the reduced loads: while the loaded four-bar's contour is
+// not placed they have no figures, and the note under their heading names the contour and
+// why, in the file and on the screen. Placed, they have their figures and no note.
+TEST(TextReportFile, DynamicIndicatorsOfReducedLoadsNotComputedSaySoInPlaceOfTheirFigures) {
+  for (const bool unplaced : {true, false}) {
+    SCOPED_TRACE(unplaced ? "start not placed" : "placed");
+    FourBarWithEveryTableFilled ex(false);
+    MODEL& m = ex.Doc().Model;
+    AllSectionsOff(m.PrintOptions);
+    m.PrintOptions.SecDynParams = 1;
+    Graf& driven = m.Loads.DynParams.Curves[0];
+    driven.YVector = 1, driven.YComponent = 1;  // the crank's angle
+    const int c = m.ContourOrder[0];
+    if (unplaced) m.Contours[c].StartMode = 1, m.Contours[c].StartVector = m.Contours[c].Vectors[0];
+    const std::string note = " " + LangText(0, 3804) + " " + std::to_string(c) + ": " + LangText(0, 3813);
+    for (const auto& lines : {FileLines(ex.FileReport()), ex.ScreenReport()}) {
+      EXPECT_EQ(CountHolding(lines, "Динамические показатели"), 1);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), note), unplaced ? 1 : 0);
+      EXPECT_EQ(CountHolding(lines, "аховик") == 0, unplaced);
+      EXPECT_EQ(CountHolding(lines, "Момент полезн.сопротивления"), unplaced ? 0 : 1);
+    }
+  }
+}
