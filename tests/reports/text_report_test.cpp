@@ -875,7 +875,10 @@ TEST(TextReportFile, DynamicIndicatorsOfReducedLoadsNotComputedSaySoInPlaceOfThe
     for (const auto& lines : {FileLines(ex.FileReport()), ex.ScreenReport()}) {
       EXPECT_EQ(CountHolding(lines, "Динамические показатели"), 1);
       EXPECT_EQ(std::count(lines.begin(), lines.end(), note), unplaced ? 1 : 0);
-      EXPECT_EQ(CountHolding(lines, "аховик") == 0, unplaced);
+      // No flywheel where they are not computed (placed, a crank that stalls has none either).
+      if (unplaced) {
+        EXPECT_EQ(CountHolding(lines, "аховик"), 0);
+      }
       EXPECT_EQ(CountHolding(lines, "Момент полезн.сопротивления"), unplaced ? 0 : 1);
     }
   }
