@@ -23,9 +23,11 @@
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
+using report_test::AllSectionsOff;
 using report_test::FileLines;
 using report_test::FindLine;
 using report_test::FindStart;
+using report_test::FourBarWithEveryTableFilled;
 using report_test::OpenExample;
 using report_test::Split;
 
