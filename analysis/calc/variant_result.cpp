@@ -315,6 +315,7 @@ struct DynamicDrawing {
   int p0 = 0;        // the model's current position on entry, drawn highlighted
   int32_t view = 0;  // the set's own view style
   int orientation = 1;
+  bool uncomputed = false;    // contours leave the variant's reduced loads uncomputed
   bool intermediate = false;  // the intermediate positions are on
   bool overMain = false;      // ... and placed over the main positions
   int intermediateCount = 0;
@@ -403,6 +404,8 @@ void AddEqualAreas(const DynamicDrawing& d, VariantRun& variant, int x, int s) {
 // labelled, and its equal areas added.
 void DrawVariantPosition(DynamicDrawing& d, VariantRun& variant, VariantPoints& kept, int s) {
   const auto& [doc, ctx, data, state, mode, hooks] = d.run;
+  // Reduced loads that miss a contour's loads are drawn nowhere: the frame's foot says why.
+  if (d.uncomputed) return;
   MODEL& m = d.m;
   const int at = m.CurrentPosition;
   const GraphPosition index = DrawnIndex(d, s);
@@ -463,6 +466,7 @@ bool DrawDynamicResult(const AnalysisDrawing& run, const CanvasRect& cleared, co
     watch.Progress(1, ++variant);
     if (!ApplyVariant(doc, ctx, data)) continue;
     if (doc.Config.CfgEngineForIntermediate == 1) (void)ApplyChamberForces(doc, ctx);
+    d.uncomputed = !ReducedLoadsUncomputedIn(m, doc.VectorTable()).empty();
     VariantPoints& kept = state.Drawn.emplace_back();
     kept.SeriesPosition = i;
     kept.Value = value;

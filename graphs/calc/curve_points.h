@@ -47,7 +47,8 @@ struct GraphFigurePlace {
 // The kinds with memories of their own keep them here too: the reduced loads their count of
 // computed points; the kinematic diagrams the points each curve has had in the pass (its
 // velocity and acceleration begin later than its displacement). figurePlace is where
-// the frame of the drawing put the figures.
+// the frame of the drawing put the figures; notesRight where the notes at the foot of its plot
+// end (0: the plot's right edge), left of what a window lays over the plot.
 struct GraphPassState {
   double ratio[kGraphSetCurveMax] = {1, 1, 1, 1, 1, 1};
   int drawnPoints = 0;
@@ -55,6 +56,7 @@ struct GraphPassState {
   int reducedCount = 0;
   int curvePoints[kGraphSetCurveMax] = {};
   GraphFigurePlace figurePlace;
+  int notesRight = 0;
 };
 
 // The position a pass of a graph reaches: its index in the cycle, its time, and whether index 0

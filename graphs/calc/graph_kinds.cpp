@@ -66,36 +66,32 @@ unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vec
   return mask;
 }
 
-HiddenReactionCurves::HiddenReactionCurves(ZAV& set, unsigned mask) : set_(set) {
+HiddenCurves::HiddenCurves(ZAV& set, unsigned mask) : set_(set) {
   for (int b = 0; b < kGraphSetCurveMax; ++b) {
     hidden_[b] = set.Curves[b].Hidden;
     if (mask & (1u << b)) set.Curves[b].Hidden = 1;
   }
 }
 
-HiddenReactionCurves::~HiddenReactionCurves() {
+HiddenCurves::~HiddenCurves() {
   for (int b = 0; b < kGraphSetCurveMax; ++b) set_.Curves[b].Hidden = hidden_[b];
 }
 
 namespace {
 
-// The notes at the foot of the plot: a note per reason naming the vectors of the curves not
-// computed, and a note per pin whose shares curves show, each with the colours of its curves
-// as markers on its first line, broken at blanks to the room left after the markers.
-struct ReactionNoteLine {
+// The lines of the notes at the foot of a plot: each note broken at blanks to the room left
+// after the markers, the colours of its curves as markers on its first line.
+struct FootNoteLine {
   std::vector<Color> markers;  // on the first line of a note
   int indent = 0;              // where its text starts, right of the markers
   std::string text;
 };
 constexpr int kNoteMarker = 8, kNoteMarkerStep = 10, kNoteMarkerGap = 5;
 
-struct ReactionNote {
-  std::string text;
-  std::vector<Color> colors;
-};
-
-std::vector<ReactionNote> CoverNotes(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
-                                     int language) {
+// A note per reason naming the vectors of the curves not computed, and a note per pin whose
+// shares curves show.
+std::vector<GraphFootNote> CoverNotes(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
+                                      int language) {
   struct Group {
     ReactionCover cover;
     std::vector<int> vectors;
@@ -113,15 +109,15 @@ std::vector<ReactionNote> CoverNotes(const ZAV& set, unsigned mask, const MODEL&
     g->vectors.push_back(v);
     g->colors.push_back(kCurvePalette[static_cast<std::size_t>(b)]);
   }
-  std::vector<ReactionNote> notes;
+  std::vector<GraphFootNote> notes;
   for (const Group& g : groups) notes.push_back({VectorReactionCoverNote(language, g.vectors, g.cover), g.colors});
   return notes;
 }
 
 // A pin is named where a curve shows one of its shares: the shares add up to the pin's force.
-std::vector<ReactionNote> PinNotes(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
-                                   int language) {
-  std::vector<ReactionNote> notes;
+std::vector<GraphFootNote> PinNotes(const ZAV& set, unsigned mask, const MODEL& model, const Vector* table,
+                                    int language) {
+  std::vector<GraphFootNote> notes;
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (const SharedPin& pin :
        FindSharedPins(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table)) {
@@ -144,13 +140,13 @@ std::vector<ReactionNote> PinNotes(const ZAV& set, unsigned mask, const MODEL& m
   return notes;
 }
 
-std::vector<ReactionNoteLine> ReactionNoteLines(const std::vector<ReactionNote>& notes, int room, Canvas& canvas) {
+std::vector<FootNoteLine> FootNoteLines(const std::vector<GraphFootNote>& notes, int room, Canvas& canvas) {
   // Every note's text starts right of the most markers any has.
   std::size_t markers = 0;
-  for (const ReactionNote& note : notes) markers = std::max(markers, note.colors.size());
+  for (const GraphFootNote& note : notes) markers = std::max(markers, note.colors.size());
   const int indent = kNoteMarkerStep * static_cast<int>(markers) + kNoteMarkerGap;
-  std::vector<ReactionNoteLine> lines;
-  for (const ReactionNote& note : notes) {
+  std::vector<FootNoteLine> lines;
+  for (const GraphFootNote& note : notes) {
     std::vector<std::string> words{""};
     for (char c : note.text)
       if (c == ' ')
@@ -177,22 +173,21 @@ std::vector<std::string> ReactionCurvePairs(const ZAV& set, const MODEL& model) 
   return pairs;
 }
 
-GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
-                                         Canvas& canvas) {
-  const unsigned mask = ReactionCurvesNotComputed(set, model, table);
+GraphFigurePlace DrawGraphFrameWithFootNotes(ZAV& set, const std::vector<GraphFootNote>& notes, unsigned hidden,
+                                             Canvas& canvas, const std::function<GraphFigurePlace()>& frame,
+                                             int notesRight) {
   const int left = set.PlotRect[0] + 20;
+  const int right = notesRight > left + 100 ? std::min<int>(notesRight, set.PlotRect[1]) : set.PlotRect[1];
   canvas.SetFontColor(kGraphTextColor);
-  std::vector<ReactionNote> notes = CoverNotes(set, mask, model, table, language);
-  for (ReactionNote& note : PinNotes(set, mask, model, table, language)) notes.push_back(std::move(note));
-  const std::vector<ReactionNoteLine> lines = ReactionNoteLines(notes, set.PlotRect[1] - left, canvas);
+  const std::vector<FootNoteLine> lines = FootNoteLines(notes, right - left, canvas);
   // The band of the notes lies below the plot, which gives it up with a line's gap for the
   // labels under its X axis.
   const int band = kGraphFigureLine * static_cast<int>(lines.size());
   if (band > 0) set.PlotRect[3] -= band + kGraphFigureLine + 4;
   GraphFigurePlace place;
   {
-    HiddenReactionCurves hidden(set, mask);
-    place = DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, ReactionCurvePairs(set, model), canvas, language);
+    HiddenCurves hiddenCurves(set, hidden);
+    place = frame();
   }
   if (band == 0) return place;
   const int top = set.PlotRect[3] + kGraphFigureLine + 4;
@@ -209,6 +204,36 @@ GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const 
     canvas.TextOut(left + lines[k].indent, y, lines[k].text);
   }
   return place;
+}
+
+GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
+                                         Canvas& canvas) {
+  const unsigned mask = ReactionCurvesNotComputed(set, model, table);
+  std::vector<GraphFootNote> notes = CoverNotes(set, mask, model, table, language);
+  for (GraphFootNote& note : PinNotes(set, mask, model, table, language)) notes.push_back(std::move(note));
+  return DrawGraphFrameWithFootNotes(set, notes, mask, canvas, [&] {
+    return DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, ReactionCurvePairs(set, model), canvas, language);
+  });
+}
+
+// ---- what the reduced loads cover -------------------------------------------------------------
+
+std::vector<int> ReducedLoadsUncomputedIn(const MODEL& model, const Vector* table) {
+  return ReducedLoadsUncomputedBy(model.ContourCount, model.ContourOrder, model.Contours, table, model.Loads);
+}
+
+unsigned ReducedCurvesNotComputed(const ZAV& set, const std::vector<int>& uncomputed) {
+  return uncomputed.empty() ? 0u : (1u << ClampCount(set.CurveCount, kGraphSetCurveMax)) - 1u;
+}
+
+GraphFigurePlace DrawReducedLoadsGraphFrame(ZAV& set, int tableFlag, LegendStyle style, const MODEL& model,
+                                            const Vector* table, int language, Canvas& canvas, int notesRight) {
+  const std::vector<int> uncomputed = ReducedLoadsUncomputedIn(model, table);
+  std::vector<GraphFootNote> notes;
+  if (!uncomputed.empty()) notes.push_back({ReducedLoadsCoverNote(language, uncomputed), {}});
+  return DrawGraphFrameWithFootNotes(
+      set, notes, ReducedCurvesNotComputed(set, uncomputed), canvas,
+      [&] { return DrawGraphFrame(set, tableFlag, style, canvas, &model.Units, {}, language); }, notesRight);
 }
 
 // ---- reduced loads --------------------------------------------------------------------------
@@ -504,6 +529,19 @@ void Reduced(GraphKindRun& run, int i, double /*time*/) {
                            run.ctx.Settings.LoadOrientation);
 }
 
+// The frames of the reduced loads and of the dynamic parameters say when contours leave the
+// reduced loads uncomputed, and frame no curve then.
+void ReducedFrame(GraphKindRun& run, int flag, Canvas& canvas) {
+  run.pass.figurePlace =
+      DrawReducedLoadsGraphFrame(run.model.Loads.ReducedLoads, flag, LegendStyle::ReducedLoads, run.model,
+                                 run.doc.VectorTable(), run.ctx.Settings.Language, canvas, run.pass.notesRight);
+}
+void DynFrame(GraphKindRun& run, int flag, Canvas& canvas) {
+  run.pass.figurePlace =
+      DrawReducedLoadsGraphFrame(run.model.Loads.DynParams, flag, LegendStyle::DynParams, run.model,
+                                 run.doc.VectorTable(), run.ctx.Settings.Language, canvas, run.pass.notesRight);
+}
+
 void DynStep(GraphKindRun& run, int pass, int i, double t) {
   MODEL& m = run.model;
   AccumulateDynIndicators(run.ctx, m.Loads.DynParams, pass, i, ClampCount(m.PositionCount, kMaxPositionCount), m.Units,
@@ -537,9 +575,9 @@ GraphKindComputation BuiltInGraphKind(int kind) {
     case GraphKindAngleDifferences:
       return {&AngleSetOf, &Angles, nullptr, nullptr, &NoTracks};
     case GraphKindReducedLoads:
-      return {&ReducedSetOf, &Reduced, nullptr, nullptr, &NoTracks};
+      return {&ReducedSetOf, &Reduced, nullptr, &ReducedFrame, &NoTracks};
     case GraphKindDynParams:
-      return {&DynSetOf, &DynFirst, &DynSecond, nullptr, &NoTracks};
+      return {&DynSetOf, &DynFirst, &DynSecond, &DynFrame, &NoTracks};
     case GraphKindReactions:
       return {&ReactionsSetOf, &Reactions, nullptr, &ReactionsFrame, &NoTracks};
     case GraphKindKinDiagrams:

@@ -5,12 +5,14 @@
 // sums of parameters (kind 1) and the angles between vector pairs (kind 2), and the drawing
 // of one position of each. The dispatcher (graphs/calc/graph_kind.h) runs them over the cycle;
 // the windows run them again in their drawing pass. No Qt: drawing takes a canvas.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/reduced_inertia_step.h"
 #include "engine/reduced_loads.h"
 #include "graphs/calc/curve_points.h"
+#include "graphs/calc/plot_kit.h"
 #include "model/graph_records.h"
 #include "model/model_record.h"
 #include "platform/canvas.h"
@@ -44,17 +46,31 @@ std::vector<std::string> ReactionCurvePairs(const ZAV& set, const MODEL& model);
 unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table);
 // Hides the curves of a mask while it lives (the frame, the points and the figures leave them
 // out as they leave out a curve the user hid); their own flags come back after.
-class HiddenReactionCurves {
+class HiddenCurves {
  public:
-  HiddenReactionCurves(ZAV& set, unsigned mask);
-  ~HiddenReactionCurves();
-  HiddenReactionCurves(const HiddenReactionCurves&) = delete;
-  HiddenReactionCurves& operator=(const HiddenReactionCurves&) = delete;
+  HiddenCurves(ZAV& set, unsigned mask);
+  ~HiddenCurves();
+  HiddenCurves(const HiddenCurves&) = delete;
+  HiddenCurves& operator=(const HiddenCurves&) = delete;
 
  private:
   ZAV& set_;
   int32_t hidden_[kGraphSetCurveMax];
 };
+// A note at the foot of a plot: its text and the colours of the curves it speaks of, shown as
+// markers before its first line.
+struct GraphFootNote {
+  std::string text;
+  std::vector<Color> colors;
+};
+// The frame `frame` draws over the set's plot, with the notes in a band at the foot of the
+// plot, which the plot gives up (with a line's gap for the labels under its X axis): each note
+// wrapped at blanks within the plot's width (up to notesRight where that is within it), its
+// text right of the most markers any note has. The frame is drawn with the mask's curves
+// hidden. Returns what the frame returns.
+GraphFigurePlace DrawGraphFrameWithFootNotes(ZAV& set, const std::vector<GraphFootNote>& notes, unsigned hidden,
+                                             Canvas& canvas, const std::function<GraphFigurePlace()>& frame,
+                                             int notesRight = 0);
 // The frame of the reactions set of a model: the curves not computed are left out, and a
 // band at the foot of the plot (which the plot gives up) says, for each of their vectors in
 // the colour of its first curve, that its reactions are not computed, and for each pin that
@@ -62,6 +78,24 @@ class HiddenReactionCurves {
 // of those curves, that the shares add up to the pin's force (in `language`).
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
                                          Canvas& canvas);
+
+// ---- what the reduced loads cover ---------------------------------------------------------
+
+// The contours of the model that leave its reduced loads and inertia uncomputed
+// (ReducedLoadsUncomputedBy, engine/reactions.h): a contour nothing places that holds loads
+// of its own. Every quantity of the reduced loads and what is derived from them (their work,
+// the dynamic indicators, the flywheel) would miss those loads.
+std::vector<int> ReducedLoadsUncomputedIn(const MODEL& model, const Vector* table);
+// Every curve of a set of the reduced loads or of the dynamic parameters (bit b: curve b) when
+// `uncomputed` names contours, else none: each of them plots a reduced load or its work.
+unsigned ReducedCurvesNotComputed(const ZAV& set, const std::vector<int>& uncomputed);
+// The frame of a set of the reduced loads (kind 3) or of the dynamic parameters (kind 4) of a
+// model, as DrawGraphFrame draws it with the kind's legend and the figures' rows; while
+// contours leave the reduced loads uncomputed no curve is framed (no axis, no scale), and the
+// foot of the plot says which contours and why (ReducedLoadsCoverNote, in `language`), within
+// notesRight as DrawGraphFrameWithFootNotes has it.
+GraphFigurePlace DrawReducedLoadsGraphFrame(ZAV& set, int tableFlag, LegendStyle style, const MODEL& model,
+                                            const Vector* table, int language, Canvas& canvas, int notesRight = 0);
 
 // ---- reduced loads (kind 3) ---------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
@@ -212,6 +213,9 @@ void TMod_Din2::RunPanelDraw(int mode) {
   std::optional<SolutionAsFound> found;
   if (mode != 1) found.emplace(*doc);
   if (mode != 1) m.CurrentPosition = 0;
+  // A note at the foot of the plot keeps left of the indicator panel, which stands over the
+  // plot's lower right corner when shown.
+  Pass().notesRight = Panel2->x() - 8;
   if (mode != 2 && m.CurrentPosition == 0) Rebuild(ctx);
   const int total = ClampCount(m.PositionCount, kMaxPositionCount);
   const int n = mode == 1 ? 1 : total;
@@ -235,6 +239,21 @@ void TMod_Din2::RunPanelDraw(int mode) {
       }
     }
   };
+  // While contours leave the reduced loads uncomputed, their work, the steady speed and the
+  // flywheel would miss those loads: nothing is swept or drawn of them, the frame's foot and
+  // the panel say which contours and why.
+  const std::vector<int> uncomputed = ReducedLoadsUncomputedIn(m, table);
+  if (!uncomputed.empty()) {
+    steadySweeps_ = 0;
+    note_ = ReducedLoadsCoverNote(ctx.Settings.Language, uncomputed);
+    stall_.clear();
+    if (found) found->PutBack(*doc);
+    ShowIndicators();
+    PlotBox->Repaint();
+    NoteDrawn();
+    if (mode != 1) ShowProblems(ctx);
+    return;
+  }
   sweep(0);
   sweep(1);
   // The steady speed: the flywheel pass again with the driving parameter at the speed found,

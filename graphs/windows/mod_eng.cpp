@@ -294,3 +294,10 @@ void TMod_Eng::DrawSummary() {
   }
   FitEnergyColumns();
 }
+
+void TMod_Eng::SummaryNotComputed() {
+  const std::string text = Text(3809);
+  for (int col = kEngHeadCols; col < EngGrid->ColCount(); ++col)
+    for (int row = kEngHeadRows; row < EngGrid->RowCount(); ++row) EngGrid->SetCell(col, row, text);
+  FitEnergyColumns();
+}

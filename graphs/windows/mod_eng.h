@@ -28,6 +28,8 @@ class TMod_Eng : public ReducedLoadsWindow {
   int PlotBottomMargin() const override;
   void AddToSums(CurveSums& s, int h, double y) override;
   void DrawSummary() override;
+  // Every figure of the table says that it is not computed.
+  void SummaryNotComputed() override;
 
  private:
   void PlaceEnergyPanel();

@@ -128,12 +128,12 @@ void TMod_Zav_RV::PlotPosition(int index, double time, bool passStart) {
   }
   // A curve whose vector's reactions are not computed is left out (the frame says so).
   ZAV_RV& set = Document()->ReactionsGraph;
-  HiddenReactionCurves hidden(set, ReactionCurvesNotComputed(set, m, Document()->VectorTable()));
+  HiddenCurves hidden(set, ReactionCurvesNotComputed(set, m, Document()->VectorTable()));
   PlotReactionsPosition(set, {index, time, passStart}, m.Units, Sources(), Pass(), PlotCanvas());
 }
 
 void TMod_Zav_RV::DrawFigures() {
   ZAV_RV& set = Document()->ReactionsGraph;
-  HiddenReactionCurves hidden(set, ReactionCurvesNotComputed(set, Model(), Document()->VectorTable()));
+  HiddenCurves hidden(set, ReactionCurvesNotComputed(set, Model(), Document()->VectorTable()));
   GraphWindow::DrawFigures();
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/dynamics.h"
 #include "engine/position_walk.h"
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
@@ -189,6 +192,11 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
   // cover the positions played since position 0.
   if (mode != 1 || m.CurrentPosition == 0) sums_.fill(CurveSums{});
   const int curves = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  // While contours leave the reduced loads uncomputed, no curve, figure or summary of them is
+  // drawn: the frame's foot says which contours and why.
+  const std::vector<int> uncomputed = ReducedLoadsUncomputedIn(m, doc->VectorTable());
+  coverNote_ = ReducedLoadsCoverNote(ctx.Settings.Language, uncomputed);
+  HiddenCurves hidden(set, ReducedCurvesNotComputed(set, uncomputed));
   // The whole cycle is drawn into the picture before it is shown, and a step into the frame of
   // the cycle: the figures are written once, at the end, for the run's position (with the
   // ranges of the whole pass), then the summary.
@@ -220,7 +228,7 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     for (int k = 0; k < curves; ++k) AddToSums(sums_[static_cast<std::size_t>(k)], h, set.Curves[k].CurY);
     const bool last =
         intermediate && !overMain && mode != 1 ? (h == lastMain || h == intermediateCount - 1) : h == lastMain;
-    if (last && CheckBox3->Checked() && !(intermediate && overMain)) {
+    if (last && CheckBox3->Checked() && !(intermediate && overMain) && uncomputed.empty()) {
       DrawSummary();
       summary = true;
     }
@@ -244,6 +252,7 @@ void ReducedLoadsWindow::RunPanelDraw(int mode) {
     // again over the figures.
     if (summary) DrawSummary();
   }
+  if (!uncomputed.empty()) SummaryNotComputed();
   if (found) found->PutBack(*doc);
   PlotBox->Repaint();
   NoteDrawn();

@@ -7,6 +7,7 @@
 // windows of the reduced loads are members of it: the energy window (the sums in a table with
 // the power and the efficiency) and the earlier one (the sums as a line of text per curve).
 #include <array>
+#include <string>
 
 #include "graphs/windows/graph_window.h"
 
@@ -35,6 +36,9 @@ class ReducedLoadsWindow : public GraphWindow {
   void SG_vectClick() override;
 
   const CurveSums& Sums(int curve) const { return sums_[static_cast<std::size_t>(curve)]; }
+  // What the foot of the last drawing said of the contours that leave the reduced loads
+  // uncomputed (ReducedLoadsCoverNote); "" when they were computed and drawn.
+  const std::string& CoverNote() const { return coverNote_; }
   // Whether curve k (0-based) gets its summary: all curves, or the one numbered in Edit2.
   bool Treated(int k) const;
 
@@ -54,12 +58,16 @@ class ReducedLoadsWindow : public GraphWindow {
   virtual void AddToSums(CurveSums& s, int h, double y) = 0;
   // The summary of the curves, drawn once the last position was summed.
   virtual void DrawSummary() = 0;
+  // In place of the summary, when the reduced loads are not computed: the member window's
+  // figures say so (none by default).
+  virtual void SummaryNotComputed() {}
   // The pixel row of a value on curve k's Y axis.
   int PixelRow(const Graf& curve, double value) const;
   // Lays out what the member window adds under the table; returns the y below it.
   virtual int LayoutExtras(int y) { return y; }
 
   std::array<CurveSums, kGraphSetCurveMax> sums_{};
+  std::string coverNote_;
 
  private:
   bool blankBeforeLetters_;

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/dynamics.h"
+#include "engine/reactions.h"
 #include "engine/reduced_loads.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/curve_points.h"
@@ -132,10 +134,23 @@ std::string RowItem(const ReportRun& r, int block, int p, int s) {
 int ReducedLoadHeadBlock(int n) { return n == kGraphSetCurveMax ? 46 : 103 + n; }
 int ReducedLoadRowBlock(int n) { return n == kGraphSetCurveMax ? 47 : 108 + n; }
 
+// The contours that leave the document's reduced loads uncomputed (ReducedLoadsUncomputedBy):
+// every value of them and of what is derived from them then says so, and a note names them.
+std::vector<int> ReducedLoadsUncomputedOf(ReportDataRun& run) {
+  return ReducedLoadsUncomputedIn(run.doc.Model, run.doc.VectorTable());
+}
+
+// The note that names those contours, in a paragraph of its own after the table; none for none.
+void ReducedLoadsNoteAfter(ReportDataRun& run, const std::vector<int>& uncomputed) {
+  if (!uncomputed.empty()) Line(run, "|92:Comment: " + ReducedLoadsCoverNote(run.ctx.Settings.Language, uncomputed));
+}
+
 }  // namespace
 
 void WriteReducedLoadData(ReportDataRun& run) {
-  if (Graphs(run)) Line(run, "|45:p0: ");
+  const std::vector<int> uncomputed = ReducedLoadsUncomputedOf(run);
+  // The picture's heading says why it has no curves.
+  if (Graphs(run)) Line(run, "|45:p0: " + ReducedLoadsCoverNote(run.ctx.Settings.Language, uncomputed));
   if (!Tables(run)) return;
   ReportRun r(run.doc, run.ctx, "|");
   Pr_n_i& set = r.m.Loads.ReducedLoads;
@@ -153,15 +168,18 @@ void WriteReducedLoadData(ReportDataRun& run) {
   Line(run, head);
   // With intermediate positions every pair of the walk has its row, numbered by the pair.
   int computed = 0;
+  const std::string notComputed = LangText(r.ctx.Settings.Language, 3809);
   r.Walk([&](int p, int s) {
-    ComputeReducedRow(r, p, r.inter ? s : p, computed);
+    if (uncomputed.empty()) ComputeReducedRow(r, p, r.inter ? s : p, computed);
     std::string line = RowItem(r, rowBlock, p, s);
     for (int i = 1; i <= n; ++i) {
       const Graf& g = set.Curves[i - 1];
-      line += CFormat("|%d:p%1d:%s", rowBlock, i, FiniteOrDash(u, ReducedLoadFormat(g), g.CurY));
+      line += CFormat("|%d:p%1d:%s", rowBlock, i,
+                      uncomputed.empty() ? FiniteOrDash(u, ReducedLoadFormat(g), g.CurY) : notComputed);
     }
     Line(run, line);
   });
+  ReducedLoadsNoteAfter(run, uncomputed);
 }
 
 void WriteDependencyData(ReportDataRun& run) {
@@ -267,7 +285,8 @@ void WriteKinDiagramData(ReportDataRun& run) {
 }
 
 void WriteDynParamGraphData(ReportDataRun& run) {
-  if (Graphs(run)) Line(run, "|103:p0: ");
+  if (Graphs(run))
+    Line(run, "|103:p0: " + ReducedLoadsCoverNote(run.ctx.Settings.Language, ReducedLoadsUncomputedOf(run)));
 }
 
 void WriteSumData(ReportDataRun& run) {
@@ -330,8 +349,9 @@ std::string RatioCell(double numerator, double denominator, int language) {
 }
 
 // The block 85 lines of the energy characteristics of every reduced-loads curve over the
-// cycle, with the two leading values d and a.
-void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
+// cycle, with the two leading values d and a; with `uncomputed` contours each figure of the
+// reduced loads says it is not computed.
+void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a, const std::vector<int>& uncomputed) {
   MODEL& m = r.m;
   Pr_n_i& set = m.Loads.ReducedLoads;
   const ED_IZM& u = m.Units;
@@ -342,7 +362,7 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
   std::vector<EnergySums> sums(static_cast<std::size_t>(n));
   int computed = 0;
   const UninterruptedWalk walk;
-  for (int p = 0; p < r.N; ++p) {
+  for (int p = 0; p < r.N && uncomputed.empty(); ++p) {
     m.CurrentPosition = p;
     (void)SolvePosition(r.ctx, m, r.vt);
     ComputeReducedRow(r, p, p, computed);
@@ -382,6 +402,14 @@ void WriteEnergyData(ReportDataRun& run, ReportRun& r, double d, double a) {
     std::string line = CFormat("|85:p0:%g|85:p1:%g", d, a);
     line +=
         CFormat("|85:TipN1:%s|85:Numb1:%-3d|85:EdIzm1:%s", ReducedLoadLetters(g.YCode, g.YComponent), g.YVector, unit);
+    if (!uncomputed.empty()) {
+      const std::string no = LangText(language, 3809);
+      const bool load = g.YCode != 1 && g.YCode != 2;
+      line += CFormat("|85:p2:%s|85:p3:%s|85:p4:%s|85:p5:%s|85:p6:%s|85:p7:%s", no, no, no, no, no,
+                      load ? LangText(language, 3714) : "-");
+      Line(run, line);
+      continue;
+    }
     line += CFormat("|85:p2:%-g|85:p3:%-g|85:p4:%-g", F, e.max, e.min);
     if (g.YCode != 1 && g.YCode != 2) {
       // The power of the mean load at the coordinate's speed: for the balancing load (Fy, My)
@@ -448,9 +476,11 @@ void WriteEnergySection(ReportDataRun& run) {
   LineF(run, "|84:EdIzm5:%s|84:EdIzm6:%s|84:EdIzm7:%s", PowerUnitText(doc.PowerUnits),
         SpecificPowerUnitText(doc.PowerUnits), EfficiencyUnitText(doc.PowerUnits));
   const ModelConfig& cfg = doc.Config;
+  const std::vector<int> uncomputed = ReducedLoadsUncomputedOf(run);
   if (!(cfg.CfgUseIntermediateArgs && cfg.CfgIntermediateOverMain && cfg.CfgEngineForIntermediate)) {
     ReportRun r(doc, run.ctx, "|");
-    WriteEnergyData(run, r, 0, 0);
+    WriteEnergyData(run, r, 0, 0, uncomputed);
+    ReducedLoadsNoteAfter(run, uncomputed);
     return;
   }
   // The chambers' gas forces change with the intermediate argument: they are computed on a
@@ -469,6 +499,7 @@ void WriteEnergySection(ReportDataRun& run) {
     const double d = std::fabs(DrivenValue(intermediateModel, 0, r.vt) - DrivenValue(intermediateModel, 1, r.vt)) * af;
     const double a = intermediateModel.ArgCount >= 3 ? af * intermediateModel.Args[2].Curve.CurY : 0.0;
     for (int c = 0; c < chambers; ++c) (void)ChamberGasForce(doc, *ctx, doc.Chambers[c]);
-    WriteEnergyData(run, r, d, a);
+    WriteEnergyData(run, r, d, a, uncomputed);
   }
+  ReducedLoadsNoteAfter(run, uncomputed);
 }

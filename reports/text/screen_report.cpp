@@ -606,9 +606,13 @@ void KinDiagramsToPanel(Lines& out, ReportRun& r) {
 
 void DynIndicatorsToPanel(Lines& out, ReportRun& r) {
   MODEL& m = r.m;
-  report_detail::ComputeDynIndicators(r);
-  // Indicators of a coordinate that did not move are no result: the report says why.
-  const std::string still = DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, r.ctx.Settings.Language);
+  // Indicators of reduced loads that miss a contour's loads, or of a coordinate that did not
+  // move, are no result: the report says why.
+  const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
+  if (uncomputed.empty()) report_detail::ComputeDynIndicators(r);
+  const std::string still = !uncomputed.empty()
+                                ? ReducedLoadsCoverNote(r.ctx.Settings.Language, uncomputed)
+                                : DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, r.ctx.Settings.Language);
   if (!still.empty()) {
     out.push_back(DynIndicatorLines(m.Loads.DynParams, m.Units, {}).front());
     out.push_back(" " + still);

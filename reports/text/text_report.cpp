@@ -965,10 +965,13 @@ void KinDiagrams(FileOut& o, ReportRun& r) {
 
 void DynIndicators(FileOut& o, ReportRun& r) {
   MODEL& m = r.m;
-  report_detail::ComputeDynIndicators(r);
-  // Indicators of a coordinate that did not move are no result: the report says why, not a
-  // list of zeros.
-  const std::string still = DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, kFileReportLanguage, true);
+  // Indicators of reduced loads that miss a contour's loads, or of a coordinate that did not
+  // move, are no result: the report says why, not a list of figures.
+  const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
+  if (uncomputed.empty()) report_detail::ComputeDynIndicators(r);
+  const std::string still = !uncomputed.empty()
+                                ? ReducedLoadsCoverNote(kFileReportLanguage, uncomputed)
+                                : DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, kFileReportLanguage, true);
   if (!still.empty()) {
     o.Put("\n" + DynIndicatorLines(m.Loads.DynParams, m.Units, {}).front() + "\n " + still);
     return;

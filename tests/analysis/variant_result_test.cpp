@@ -17,6 +17,7 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/support/recording_calls.h"
 #include "tests/support/temp_folder.h"
+#include "texts/lang_text.h"
 
 namespace {
 
@@ -230,6 +231,30 @@ TEST(VariantResult, TheDynamicResultDrawsTheEqualAreasLinesOfTheCurvesChosen) {
     EXPECT_EQ(L.CurveCount, 2) << c.what;
     EXPECT_EQ(L.Curves[0].YVector, kRocker) << c.what;
     EXPECT_EQ(L.Curves[1].XCode, CurveCodePosition) << c.what;
+  }
+}
+
+// The four-bar's contour started at the end of its own crank, which the moment loads: nothing
+// places the contour, and every variant's reduced loads would miss the moment. The dynamic
+// result draws none of their points, axes, labels or equal-areas lines, and the foot of its
+// frame names the contour and why. Placed, it draws them all and says nothing of the kind.
+TEST(VariantResult, TheDynamicResultOfReducedLoadsThatMissAContoursLoadsDrawsNoneAndSaysSo) {
+  for (const bool declined : {false, true}) {
+    SCOPED_TRACE(declined ? "declined" : "placed");
+    VariantFixture f;
+    f.Dynamic();
+    MODEL& m = f.fb.Model();
+    const int c = m.ContourOrder[0];
+    if (declined) m.Contours[c].StartMode = 1, m.Contours[c].StartVector = m.Contours[c].Vectors[0];
+    f.Draw(0);
+    const std::string named = ",\"" + LangText(0, 3804) + " " + std::to_string(c) + ": ";
+    // The frame is drawn again for each variant, over the one before.
+    EXPECT_EQ(f.Texts(named).size(), declined ? 3u : 0u);
+    EXPECT_EQ(f.Labels().size(), declined ? 0u : 3u);
+    EXPECT_EQ(f.Texts(",\"ES-").size(), declined ? 0u : 3u);
+    EXPECT_EQ(f.state.AxisLabels.empty(), declined);
+    ASSERT_EQ(f.state.Drawn.size(), 3u);
+    for (const VariantPoints& v : f.state.Drawn) EXPECT_EQ(v.X.empty(), declined);
   }
 }
 

@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 
 using report_test::FileLines;
 using report_test::FourBarClosedForm;
+using report_test::FourBarWithEveryTableFilled;
 using report_test::OpenExample;
 using report_test::Split;
 
@@ -856,6 +857,77 @@ TEST(RtfSections, TheReducedLoadsTableHasAColumnForEachCurve) {
                 std::string::npos)
           << i;
     }
+  }
+}
+
+// The loaded four-bar started at the end of its own crank: nothing places its contour, and
+// reduced loads computed without its loads would be wrong. Every cell of the reduced loads and
+// every figure of the energy table then says they are not computed, a paragraph after each
+// table names the contour and why, and so do the headings of the reduced loads' and the
+// dynamic parameters' pictures; the merged report holds the note after the table. Placed, the
+// cells hold numbers, and nothing says they are not.
+TEST(RtfSections, ReducedLoadsThatMissAContoursLoadsAreSaidNotComputed) {
+  for (const bool declined : {false, true}) {
+    SCOPED_TRACE(declined ? "declined" : "placed");
+    FourBarWithEveryTableFilled ex(false);
+    MODEL& m = ex.Doc().Model;
+    const int c = m.ContourOrder[0];
+    if (declined) m.Contours[c].StartMode = 1, m.Contours[c].StartVector = m.Contours[c].Vectors[0];
+    const std::string note = LangText(0, 3804) + " " + std::to_string(c) + ": " + LangText(0, 3813);
+    const std::string no = LangText(0, 3809);
+    const auto lines = DataLines(ex.Doc(), [](ReportDataRun& run) {
+      WriteReducedLoadData(run);
+      WriteEnergySection(run);
+      WriteDynParamGraphData(run);
+    });
+    ASSERT_EQ(m.Loads.ReducedLoads.CurveCount, 2);
+    EXPECT_EQ(lines.front(), "|45:p0: " + (declined ? note : ""));
+    EXPECT_EQ(lines.back(), "|103:p0: " + (declined ? note : ""));
+    // The cells of a figure: what follows each of the keys.
+    const auto cells = [](const std::string& line, const std::string& block, std::initializer_list<int> keys) {
+      std::vector<std::string> out;
+      for (int k : keys) {
+        const std::string key = "|" + block + ":p" + std::to_string(k) + ":";
+        const std::size_t at = line.find(key);
+        out.push_back(at == std::string::npos ? "?"
+                                              : line.substr(at + key.size(), line.find('|', at + 1) - at - key.size()));
+      }
+      return out;
+    };
+    const auto isNumber = [](const std::string& cell) {
+      char* end = nullptr;
+      std::strtod(cell.c_str(), &end);
+      return !cell.empty() && end != cell.c_str();
+    };
+    std::vector<std::string> figures;
+    for (const std::string& row : Starting(lines, "|110:p0:"))
+      for (const std::string& cell : cells(row, "110", {1, 2})) figures.push_back(cell);
+    // The mean, the extremes and, but for an inertia's (which has "-"), the powers.
+    for (const std::string& row : Starting(lines, "|85:p0:"))
+      for (const std::string& cell : cells(row, "85", {2, 3, 4, 5, 6}))
+        if (cell != "-") figures.push_back(cell);
+    EXPECT_GE(figures.size(), 5u * 2 + 2 * 3);
+    for (const std::string& cell : figures) EXPECT_EQ(declined ? cell == no : isNumber(cell), true) << cell;
+    // The note follows the last row of each table.
+    std::vector<std::size_t> notes;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      if (lines[k].rfind("|92:", 0) == 0) {
+        EXPECT_EQ(lines[k], "|92:Comment: " + note);
+        notes.push_back(k);
+      }
+    ASSERT_EQ(notes.size(), declined ? 2u : 0u);
+    if (!declined) continue;
+    EXPECT_EQ(lines[notes[0] - 1].rfind("|110:p0:4", 0), 0u) << lines[notes[0] - 1];
+    EXPECT_EQ(lines[notes[1] - 1].rfind("|85:", 0), 0u) << lines[notes[1] - 1];
+    std::string data = "|WIN:\r\n";
+    for (const std::string& l : lines) data += Utf8ToCp1251(l) + "\r\n";
+    int32_t count = 0;
+    const std::string report = Cp1251ToUtf8(MergeTemplateBytes(ShippedTemplate(), data, count));
+    const std::size_t table = report.rfind("\\row");
+    const std::size_t after = report.find(note, report.find("\\row", report.find(no)));
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_NE(report.find("\\par", after), std::string::npos);
+    EXPECT_GT(table, after) << "the energy table follows the first note";
   }
 }
 

@@ -24,9 +24,11 @@
 #include "texts/lang_text.h"
 #include "texts/program_text.h"
 
+using report_test::AllSectionsOff;
 using report_test::FileLines;
 using report_test::FindLine;
 using report_test::FindStart;
+using report_test::FourBarWithEveryTableFilled;
 using report_test::OpenExample;
 using report_test::Split;
 
@@ -951,6 +953,33 @@ TEST(TextReportFile, ReducedLoadsAreNotComputedWhileAContourWithLoadsIsNotPlaced
         if (l.find(LangText(0, 3809)) != std::string::npos)
           rows += int(l.find(LangText(0, 3809), l.find(LangText(0, 3809)) + 1) != std::string::npos);
       EXPECT_EQ(rows, unplaced ? 5 : 0);
+    }
+  }
+}
+
+// The dynamic indicators come from the reduced loads: while the loaded four-bar's contour is
+// not placed they have no figures, and the note under their heading names the contour and
+// why, in the file and on the screen. Placed, they have their figures and no note.
+TEST(TextReportFile, DynamicIndicatorsOfReducedLoadsNotComputedSaySoInPlaceOfTheirFigures) {
+  for (const bool unplaced : {true, false}) {
+    SCOPED_TRACE(unplaced ? "start not placed" : "placed");
+    FourBarWithEveryTableFilled ex(false);
+    MODEL& m = ex.Doc().Model;
+    AllSectionsOff(m.PrintOptions);
+    m.PrintOptions.SecDynParams = 1;
+    Graf& driven = m.Loads.DynParams.Curves[0];
+    driven.YVector = 1, driven.YComponent = 1;  // the crank's angle
+    const int c = m.ContourOrder[0];
+    if (unplaced) m.Contours[c].StartMode = 1, m.Contours[c].StartVector = m.Contours[c].Vectors[0];
+    const std::string note = " " + LangText(0, 3804) + " " + std::to_string(c) + ": " + LangText(0, 3813);
+    for (const auto& lines : {FileLines(ex.FileReport()), ex.ScreenReport()}) {
+      EXPECT_EQ(CountHolding(lines, "Динамические показатели"), 1);
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), note), unplaced ? 1 : 0);
+      // No flywheel where they are not computed (placed, a crank that stalls has none either).
+      if (unplaced) {
+        EXPECT_EQ(CountHolding(lines, "аховик"), 0);
+      }
+      EXPECT_EQ(CountHolding(lines, "Момент полезн.сопротивления"), unplaced ? 0 : 1);
     }
   }
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "graphs/calc/graph_kinds.h"
@@ -898,6 +899,137 @@ TEST_F(KindWindowTest, ReactionsWindowLeavesOutTheCurvesOfReactionsNotComputedAn
     w->Close();
     ProcessPendingEvents();
   }
+}
+
+// A four-bar with a mass on its coupler whose one contour starts at the end of its own crank:
+// nothing places the contour, and reduced loads computed without the coupler's mass would be
+// wrong. The window of the reduced loads, the energy window and the dynamic parameters draw
+// none of their curves (no points, no axis, no line of equal areas), and the foot of the plot
+// says which contour and why, in the user's language; the energy table and the indicators panel
+// say so in place of their figures. The same model placed draws its curves and has no note.
+TEST_F(KindWindowTest, WindowsOfReducedLoadsThatMissAContoursLoadsDrawNoneAndSaySo) {
+  PutCouplerMass(fb.doc->VectorTable());
+  MODEL& m = fb.Model();
+  graph_test::SetCurve(m.Loads.DynParams.Curves[0], CurveCodePosition, 0, 1, 0, 1, kCrank);
+  const int contour = m.ContourOrder[0];
+  CONTUR& c = m.Contours[contour];
+  const CONTUR placed = c;
+  // What each window says of its figures: the note it shows, and whether its table or panel
+  // holds figures (placed) or the note and "not computed" in their place.
+  struct Case {
+    const char* name;
+    const ZAV& set;
+    std::function<GraphWindow*()> open;
+    std::function<std::string(GraphWindow*)> note;
+    std::function<void(GraphWindow*, int language, bool declined)> figures;
+  } cases[] = {
+      {"reduced loads", m.Loads.ReducedLoads, [this] { return Open<TMod_Pr_N_I>(); },
+       [](GraphWindow* w) { return static_cast<ReducedLoadsWindow*>(w)->CoverNote(); }, nullptr},
+      {"energy", m.Loads.ReducedLoads, [this] { return Open<TMod_Eng>(); },
+       [](GraphWindow* w) { return static_cast<ReducedLoadsWindow*>(w)->CoverNote(); },
+       [](GraphWindow* w, int language, bool declined) {
+         auto* e = static_cast<TMod_Eng*>(w);
+         e->Button2->click();
+         ProcessPendingEvents();
+         for (int row = 2; row < e->EngGrid->RowCount(); ++row) {
+           const std::string cell = e->EngGrid->Cell(2, row);
+           if (declined) {
+             EXPECT_EQ(cell, LangText(language, 3809)) << "row " << row;
+           } else {
+             EXPECT_NE(cell.find_first_of("0123456789"), std::string::npos) << "row " << row << ": " << cell;
+           }
+         }
+       }},
+      {"dynamic parameters", m.Loads.DynParams, [this] { return Open<TMod_Din2>(); },
+       [](GraphWindow* w) { return static_cast<TMod_Din2*>(w)->Note(); },
+       [](GraphWindow* w, int, bool declined) {
+         auto* d = static_cast<TMod_Din2*>(w);
+         d->Button2->click();
+         ProcessPendingEvents();
+         if (declined) {
+           EXPECT_EQ(d->Labels[1]->Caption(), d->Note());
+         }
+         // The resisting moment and the areas at least (the rest where the mechanism runs).
+         for (std::size_t i = 2; i < d->Labels.size(); ++i) {
+           if (declined || i <= 5) {
+             EXPECT_EQ(d->Labels[i]->isVisible(), !declined) << i;
+           }
+         }
+         EXPECT_TRUE(FindClippedTexts(d->Panel2).empty()) << DescribeClippedTexts(FindClippedTexts(d->Panel2));
+       }},
+  };
+  const fs::path pictures = fs::path(VELT_TEST_OUTPUT_DIR) / "reduced_loads_not_computed";
+  fs::create_directories(pictures);
+  for (const Case& k : cases) {
+    int bareBottom = 0;  // the plot's foot of the placed model, without a note
+    struct Run {
+      bool declined;
+      int language;
+    } runs[] = {{false, 0}, {true, 0}, {true, 1}};
+    for (const Run& r : runs) {
+      const std::string what = std::string(k.name) + (r.declined ? ", declined, language " : ", placed, language ") +
+                               std::to_string(r.language);
+      c = placed;
+      if (r.declined) c.StartMode = 1, c.StartVector = c.Vectors[0];
+      fb.doc->NoteEdited();
+      state.LangEnglish = r.language;
+      fb.ui.SetLanguage(r.language);
+      GraphWindow* w = k.open();
+      const ZAV& set = k.set;
+      const ImageCanvas& canvas = w->PlotCanvas();
+      // The ink of the shown curves' colours under the legend: their points, axes and lines.
+      int curveInk = 0;
+      const int legendBottom = set.PlotRect[2] + 27 + 20 * set.CurveCount;
+      for (int y = legendBottom; y < set.PlotRect[3]; ++y)
+        for (int x = set.PlotRect[0]; x < set.PlotRect[1]; ++x)
+          for (int b = 0; b < set.CurveCount; ++b) curveInk += canvas.Pixel(x, y) == kCurvePalette[std::size_t(b)];
+      const std::string note = k.note(w);
+      if (!r.declined) {
+        bareBottom = set.PlotRect[3];
+        EXPECT_GT(curveInk, 50) << what;
+        EXPECT_EQ(note, "") << what;
+      } else {
+        EXPECT_EQ(curveInk, 0) << what;
+        EXPECT_EQ(note, ReducedLoadsCoverNote(r.language, {contour})) << what;
+        // The plot gives up a band at its foot, a line at least and a line's gap, and the band
+        // begins with the note's first word, right of where its markers would stand.
+        EXPECT_GE(bareBottom - set.PlotRect[3], 2 * kGraphFigureLine + 4) << what;
+        const int top = set.PlotRect[3] + kGraphFigureLine + 4, left = set.PlotRect[0] + 25;
+        const std::string word = LangText(r.language, 3804);
+        ImageCanvas expected(canvas.Width(), canvas.Height(), kColorWhite);
+        expected.SetFontName(canvas.FontName());
+        expected.SetFontSize(canvas.FontSize());
+        expected.SetFontStyle(canvas.FontStyle());
+        expected.SetFontColor(kGraphTextColor);
+        expected.SetBrushStyle(BrushStyle::Clear);
+        expected.TextOut(left, top, word);
+        int ink = 0, differ = 0;
+        for (int y = top; y < top + kGraphFigureLine; ++y)
+          for (int x = set.PlotRect[0]; x < left + expected.TextWidth(word); ++x) {
+            ink += canvas.Pixel(x, y) != kColorWhite;
+            differ += canvas.Pixel(x, y) != expected.Pixel(x, y);
+          }
+        EXPECT_GT(ink, 20) << what;
+        EXPECT_EQ(differ, 0) << what;
+        // The note keeps within the plot, and left of the indicator panel over its corner.
+        auto* dyn = dynamic_cast<TMod_Din2*>(w);
+        const int end = dyn ? dyn->Panel2->x() : set.PlotRect[1];
+        int inkRight = 0;
+        for (int y = top; y < bareBottom; ++y)
+          for (int x = set.PlotRect[0]; x < canvas.Width(); ++x)
+            if (canvas.Pixel(x, y) != kColorWhite) inkRight = std::max(inkRight, x);
+        EXPECT_GT(inkRight, left) << what;
+        EXPECT_LT(inkRight, end) << what;
+      }
+      if (k.figures) k.figures(w, r.language, r.declined);
+      if (r.declined)
+        w->grab().save(QString::fromStdString(
+            (pictures / (w->objectName().toStdString() + (r.language ? "_en.png" : "_ru.png"))).string()));
+      w->Close();
+      ProcessPendingEvents();
+    }
+  }
+  c = placed;
 }
 
 // The legend names each curve as the reaction tables do, R with the neighbour across the pair
