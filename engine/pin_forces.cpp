@@ -12,6 +12,7 @@
 #include "engine/solve_context.h"
 #include "model/clamp_count.h"
 #include "model/labels.h"
+#include "model/model_record.h"
 #include "model/pi.h"
 
 namespace {
@@ -188,3 +189,11 @@ bool WeldEnd(const MechanismReading& m, int vector, int end) {
 }
 
 const MechanismReading* LastReading(const SolveContext& ctx) { return ctx.State().Reading.get(); }
+
+const MechanismReading* ReadingAt(SolveContext& ctx, const MODEL& model, const Vector* table) {
+  if (const MechanismReading* last = LastReading(ctx)) return last;
+  if (model.Tip_Mod != 0 || !table) return nullptr;
+  auto walk = std::make_unique<ContourWalk>();
+  walk->Build(model.Tip_Mod, model.ContourCount, model.ContourOrder, model.Contours, table, false);
+  return &ReadRunMechanism(ctx, model.Loads, model.ContourCount, model.ContourOrder, model.Contours, table, *walk);
+}

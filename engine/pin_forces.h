@@ -69,3 +69,9 @@ bool WeldEnd(const MechanismReading& m, int vector, int end);
 
 // The reading the force analysis of run `ctx` made last; none before it computed a position.
 const MechanismReading* LastReading(const SolveContext& ctx);
+
+struct MODEL;
+// The reading of run `ctx`'s mechanism: the last one its force analysis made, or else read now
+// from the solved position in `table` and the model's loads, kept in the run. None for a spatial
+// model, whose reactions are not computed.
+const MechanismReading* ReadingAt(SolveContext& ctx, const MODEL& model, const Vector* table);

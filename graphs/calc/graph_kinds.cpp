@@ -56,8 +56,22 @@ GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, int tableFlag, const ED_IZ
   return DrawGraphFrame(set, tableFlag, LegendStyle::Reactions, canvas, &units, pairs, language);
 }
 
-unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table) {
+namespace {
+
+// The curves of the set at a hinge where vectors of one link meet at no joint.
+unsigned WeldCurves(const ZAV& set, const MechanismReading* reading) {
   unsigned mask = 0;
+  const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
+  for (int b = 0; b < n && reading; ++b)
+    if (WeldEnd(*reading, set.Curves[b].YVector, set.Curves[b].XVector)) mask |= 1u << b;
+  return mask;
+}
+
+}  // namespace
+
+unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table,
+                                   const MechanismReading* reading) {
+  unsigned mask = WeldCurves(set, reading);
   const int n = ClampCount(set.CurveCount, kGraphSetCurveMax);
   for (int b = 0; b < n; ++b)
     if (VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, set.Curves[b].YVector) !=
@@ -207,9 +221,19 @@ GraphFigurePlace DrawGraphFrameWithFootNotes(ZAV& set, const std::vector<GraphFo
 }
 
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
-                                         Canvas& canvas) {
-  const unsigned mask = ReactionCurvesNotComputed(set, model, table);
-  std::vector<GraphFootNote> notes = CoverNotes(set, mask, model, table, language);
+                                         Canvas& canvas, const MechanismReading* reading) {
+  const unsigned welds = WeldCurves(set, reading);
+  const unsigned mask = ReactionCurvesNotComputed(set, model, table, reading);
+  std::vector<GraphFootNote> notes = CoverNotes(set, mask & ~welds, model, table, language);
+  // The curves at a weld: "R3-2, R2-3: no pair: one link", in their colours.
+  GraphFootNote weld;
+  const std::vector<std::string> pairs = ReactionCurvePairs(set, model);
+  for (int b = 0; b < ClampCount(set.CurveCount, kGraphSetCurveMax); ++b) {
+    if (!(welds & (1u << b)) || set.Curves[b].Hidden != 0) continue;
+    weld.text += (weld.text.empty() ? "R" : ", R") + pairs[std::size_t(b)];
+    weld.colors.push_back(kCurvePalette[static_cast<std::size_t>(b)]);
+  }
+  if (!weld.text.empty()) notes.push_back({weld.text + ": " + LangText(language, 3814), weld.colors});
   for (GraphFootNote& note : PinNotes(set, mask, model, table, language)) notes.push_back(std::move(note));
   return DrawGraphFrameWithFootNotes(set, notes, mask, canvas, [&] {
     return DrawReactionsGraphFrame(set, model.Tip_Mod, model.Units, ReactionCurvePairs(set, model), canvas, language);
@@ -558,8 +582,9 @@ void Reactions(GraphKindRun& run, int i, double t) {
   ComputeReactionCurves(run.doc.ReactionsGraph, i, t, m.Units, run.sources, run.pass);
 }
 void ReactionsFrame(GraphKindRun& run, int, Canvas& canvas) {
-  run.pass.figurePlace = DrawReactionsGraphFrame(run.doc.ReactionsGraph, run.model, run.doc.VectorTable(),
-                                                 run.ctx.Settings.Language, canvas);
+  run.pass.figurePlace =
+      DrawReactionsGraphFrame(run.doc.ReactionsGraph, run.model, run.doc.VectorTable(), run.ctx.Settings.Language,
+                              canvas, ReadingAt(run.ctx, run.model, run.doc.VectorTable()));
 }
 
 void KinDiagrams(GraphKindRun& run, int i, double t) {

@@ -17,6 +17,8 @@
 #include "model/model_record.h"
 #include "platform/canvas.h"
 
+struct MechanismReading;
+
 class SolveContext;
 
 // ---- reactions (kind 5) -------------------------------------------------------------------
@@ -42,8 +44,11 @@ std::vector<std::string> ReactionCurvePairs(const ZAV& set, const MODEL& model);
 
 // The curves of the reactions set that plot a vector whose reactions the force analysis does
 // not compute (engine/reactions.h), one bit per curve (bit b: curve b). Such a curve is not
-// drawn: its values would be forces of 0 that were never computed.
-unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table);
+// drawn: its values would be forces of 0 that were never computed. With the mechanism's
+// `reading`, so are the curves of the hinges where vectors of one link meet at no joint
+// (engine/pin_forces.h WeldEnd): their values are forces inside the link, no pair's.
+unsigned ReactionCurvesNotComputed(const ZAV& set, const MODEL& model, const Vector* table,
+                                   const MechanismReading* reading = nullptr);
 // Hides the curves of a mask while it lives (the frame, the points and the figures leave them
 // out as they leave out a curve the user hid); their own flags come back after.
 class HiddenCurves {
@@ -75,9 +80,11 @@ GraphFigurePlace DrawGraphFrameWithFootNotes(ZAV& set, const std::vector<GraphFo
 // band at the foot of the plot (which the plot gives up) says, for each of their vectors in
 // the colour of its first curve, that its reactions are not computed, and for each pin that
 // vectors of one body share (engine/pin_forces.h) and a curve shows a share of, in the colours
-// of those curves, that the shares add up to the pin's force (in `language`).
+// of those curves, that the shares add up to the pin's force (in `language`). With the
+// mechanism's `reading`, the curves at a hinge where vectors of one link meet at no joint are
+// left out too, and a note names them.
 GraphFigurePlace DrawReactionsGraphFrame(ZAV_RV& set, const MODEL& model, const Vector* table, int language,
-                                         Canvas& canvas);
+                                         Canvas& canvas, const MechanismReading* reading = nullptr);
 
 // ---- what the reduced loads cover ---------------------------------------------------------
 

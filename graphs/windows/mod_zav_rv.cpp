@@ -1,6 +1,7 @@
 #include "graphs/windows/mod_zav_rv.h"
 
 #include "engine/dynamics.h"
+#include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "graphs/calc/graph_kinds.h"
@@ -128,12 +129,14 @@ void TMod_Zav_RV::PlotPosition(int index, double time, bool passStart) {
   }
   // A curve whose vector's reactions are not computed is left out (the frame says so).
   ZAV_RV& set = Document()->ReactionsGraph;
-  HiddenCurves hidden(set, ReactionCurvesNotComputed(set, m, Document()->VectorTable()));
+  HiddenCurves hidden(set,
+                      ReactionCurvesNotComputed(set, m, Document()->VectorTable(), ctx ? LastReading(*ctx) : nullptr));
   PlotReactionsPosition(set, {index, time, passStart}, m.Units, Sources(), Pass(), PlotCanvas());
 }
 
 void TMod_Zav_RV::DrawFigures() {
   ZAV_RV& set = Document()->ReactionsGraph;
-  HiddenCurves hidden(set, ReactionCurvesNotComputed(set, Model(), Document()->VectorTable()));
+  HiddenCurves hidden(
+      set, ReactionCurvesNotComputed(set, Model(), Document()->VectorTable(), Run() ? LastReading(*Run()) : nullptr));
   GraphWindow::DrawFigures();
 }

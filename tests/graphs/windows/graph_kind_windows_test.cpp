@@ -49,6 +49,7 @@
 #include "tests/graphs/graph_fixture.h"
 #include "tests/graphs/windows/graph_window_driver.h"
 #include "tests/shell/windows/shell_test_support.h"
+#include "tests/support/cylinder_from_rod.h"
 #include "tests/support/model_state.h"
 #include "tests/support/spatial_rssr.h"
 #include "tests/support/temp_folder.h"
@@ -1075,25 +1076,27 @@ TEST_F(KindWindowTest, ReactionsWindowNamesEachCurveAsTheReactionTablesDo) {
 // curves of the pivot's two shares (vector 3 at its second pair, vector 5 at its first) bring a
 // note at the foot of the plot, in either language, that the two add up to the pin's force;
 // curves of other pairs bring none.
+// The lines of ink in the band below the plot's foot and the X axis's labels of set `set` drawn
+// on `c`: the lines of the notes there.
+int NoteLinesBelowThePlot(const ZAV& set, const ImageCanvas& c) {
+  int lines = 0;
+  for (int top = set.PlotRect[3] + kGraphFigureLine + 4; top + kGraphFigureLine <= c.Height();
+       top += kGraphFigureLine) {
+    bool ink = false;
+    for (int y = top; y < top + kGraphFigureLine && !ink; ++y)
+      for (int x = set.PlotRect[0]; x < set.PlotRect[1] && !ink; ++x) ink = c.Pixel(x, y) != kColorWhite;
+    if (!ink) break;
+    ++lines;
+  }
+  return lines;
+}
+
 TEST_F(KindWindowTest, ReactionsWindowSaysThatThePinsSharesAdd) {
   velt_test::TempFolder watt("velt_watt");
   std::string error;
   ASSERT_TRUE(velt_test::OpenWattSixBar(*fb.doc, watt.path(), &error)) << error;
   const ZAV_RV& set = fb.doc->ReactionsGraph;
-  // The lines of ink in the band below the plot's foot and the X axis's labels.
-  const auto noteLines = [&](TMod_Zav_RV* w) {
-    const ImageCanvas& c = w->PlotCanvas();
-    int lines = 0;
-    for (int top = set.PlotRect[3] + kGraphFigureLine + 4; top + kGraphFigureLine <= c.Height();
-         top += kGraphFigureLine) {
-      bool ink = false;
-      for (int y = top; y < top + kGraphFigureLine && !ink; ++y)
-        for (int x = set.PlotRect[0]; x < set.PlotRect[1] && !ink; ++x) ink = c.Pixel(x, y) != kColorWhite;
-      if (!ink) break;
-      ++lines;
-    }
-    return lines;
-  };
+  const auto noteLines = [&](TMod_Zav_RV* w) { return NoteLinesBelowThePlot(set, w->PlotCanvas()); };
   const std::filesystem::path pictures = std::filesystem::path(VELT_TEST_OUTPUT_DIR) / "reactions_pins";
   fs::create_directories(pictures);
   for (int language : {0, 1}) {
@@ -1119,6 +1122,59 @@ TEST_F(KindWindowTest, ReactionsWindowSaysThatThePinsSharesAdd) {
     EXPECT_TRUE(lines == 1 || lines == 2) << "language " << language << ": " << lines;
     w->PlotCanvas().Image().save(
         QString::fromStdString((pictures / (language ? "pin_note_en.png" : "pin_note_ru.png")).string()));
+    w->Close();
+    ProcessPendingEvents();
+  }
+}
+
+// A cylinder written from its rod: the rod 2 and the barrel's vector 3 are one link and meet
+// at G at no joint. A curve of vector 2 at its end (R3-2) plots a force inside the link: it is
+// left out and a note names it, in both languages; the pin in the slot's curve (R4-3) is drawn.
+// With the crank's curve in its place no note stands.
+TEST_F(KindWindowTest, ReactionsWindowLeavesOutTheCurvesWhereVectorsOfOneLinkMeetAtNoJoint) {
+  velt_test::TempFolder folder("velt_cylinder");
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenExampleAs(
+      *fb.doc, folder.path(), [](ModelDocument& d, std::string* e) { return velt_test::MakeCylinderFromTheRod(d, e); },
+      &error))
+      << error;
+  const ZAV_RV& set = fb.doc->ReactionsGraph;
+  // Pixels of curve b's colour below the legend.
+  const auto ink = [&](TMod_Zav_RV* w, int b) {
+    const ImageCanvas& c = w->PlotCanvas();
+    int n = 0;
+    for (int y = set.PlotRect[2] + 16 * set.CurveCount + 10; y < set.PlotRect[3]; ++y)
+      for (int x = set.PlotRect[0]; x < set.PlotRect[1]; ++x) n += c.Pixel(x, y) == kCurvePalette[std::size_t(b)];
+    return n;
+  };
+  const auto noteLines = [&](TMod_Zav_RV* w) { return NoteLinesBelowThePlot(set, w->PlotCanvas()); };
+  const std::filesystem::path pictures = std::filesystem::path(VELT_TEST_OUTPUT_DIR) / "reactions_weld";
+  fs::create_directories(pictures);
+  for (int language : {0, 1}) {
+    state.LangEnglish = language;
+    fb.ui.SetLanguage(language);
+    TMod_Zav_RV* w = Open<TMod_Zav_RV>();
+    TypeAndEnter(w->Edit1, "2");
+    // Two curves, each a vector and the neighbour of its pair: the first as given, then R4-3.
+    const auto plot = [&](const char* first, const char* firstPair) {
+      TypeCell(w, 3, 1, first);
+      TypeCell(w, 4, 1, firstPair);
+      TypeCell(w, 3, 2, "3");
+      TypeCell(w, 4, 2, "4");
+      w->Button_ReView->click();
+      ProcessPendingEvents();
+    };
+    plot("1", "2");
+    EXPECT_EQ(noteLines(w), 0) << "language " << language;
+    EXPECT_GT(ink(w, 0), 50) << "language " << language;
+    plot("2", "3");
+    ASSERT_EQ(set.Curves[0].YVector, 2);
+    ASSERT_EQ(set.Curves[0].XVector, 1);
+    EXPECT_EQ(ink(w, 0), 0) << "language " << language;
+    EXPECT_GT(ink(w, 1), 50) << "language " << language;
+    EXPECT_EQ(noteLines(w), 1) << "language " << language;
+    w->PlotCanvas().Image().save(
+        QString::fromStdString((pictures / (language ? "weld_en.png" : "weld_ru.png")).string()));
     w->Close();
     ProcessPendingEvents();
   }
