@@ -522,28 +522,33 @@ struct PositionSection {
   std::function<void()> tail;
 };
 
-// The text of a section while one walk writes every section: a file in memory, so that the
+// The text of a section while one walk writes every section: a temporary file, so that the
 // writers that print into a file (the graph sets' tables, the engine's table of the centres of
-// mass) print into it as into the report file.
+// mass) print into it as into the report file. A file, not memory: tens of megabytes of new
+// memory cost more to fault in than the walks they would save.
 class SectionText {
  public:
-  SectionText() : file_(open_memstream(&data_, &size_)), out_(file_) {}
+  SectionText() : file_(std::tmpfile()), out_(file_) {}
   ~SectionText() {
     if (file_) std::fclose(file_);
-    std::free(data_);
   }
   SectionText(const SectionText&) = delete;
   SectionText& operator=(const SectionText&) = delete;
+  bool IsOpen() const { return file_ != nullptr; }
   FileOut& Out() { return out_; }
   // Appends the section's text to the report.
   void WriteInto(FileOut& report) {
-    if (!file_ || std::fflush(file_) != 0 || !out_.Ok()) report.Fail();
-    if (data_) report.PutBytes(std::string_view(data_, size_));
+    if (!file_ || !out_.Ok() || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+      report.Fail();
+      return;
+    }
+    std::vector<char> piece(std::size_t(1) << 18);
+    for (std::size_t n; (n = std::fread(piece.data(), 1, piece.size(), file_)) > 0;)
+      report.PutBytes(std::string_view(piece.data(), n));
+    if (std::ferror(file_)) report.Fail();
   }
 
  private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
   std::FILE* file_;
   FileOut out_;
 };
@@ -1136,9 +1141,11 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
   if (po.SecForces) Forces(o, r);
   if (po.SecMoments) Moments(o, r);
   // The sections over the positions. Without intermediate positions one walk solves each
-  // position once for all of them, each section writing into its own text, and the texts go
-  // into the report in the sections' order; with them each section walks on its own.
-  const bool oneWalk = !r.inter;
+  // position once for all of them: the first writes into the report, each other into its own
+  // text, and the texts follow in the sections' order. With them, or where no temporary file
+  // can be made, each section walks on its own.
+  std::vector<std::unique_ptr<SectionText>> texts;
+  bool oneWalk = !r.inter;
   using SectionMaker = std::function<PositionSection(FileOut&)>;
   std::vector<SectionMaker> makers = {[&](FileOut& s) { return VectorTable(s, r); }};
   if (po.SecCoordinates) makers.push_back([&](FileOut& s) { return CoordinateTable(s, r); });
@@ -1153,19 +1160,20 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
   if (po.SecDependencies) makers.push_back([&](FileOut& s) { return Dependencies(s, r); });
   if (po.SecSums) makers.push_back([&](FileOut& s) { return Sums(s, r); });
   if (po.SecAngleDiff) makers.push_back([&](FileOut& s) { return AngleDiffs(s, r); });
+  for (std::size_t i = 1; oneWalk && i < makers.size(); ++i) {
+    texts.push_back(std::make_unique<SectionText>());
+    oneWalk = texts.back()->IsOpen();
+  }
   if (oneWalk) {
     // The reduced loads of a position serve every section that reads them there.
     r.reuseReducedLoads = true;
-    std::vector<std::unique_ptr<SectionText>> texts;
-    std::vector<PositionSection> sections;
-    for (const SectionMaker& make : makers) {
-      texts.push_back(std::make_unique<SectionText>());
-      sections.push_back(make(texts.back()->Out()));
-    }
-    r.Walk([&](int p, int s) {
-      for (const PositionSection& section : sections)
-        if (section.row) section.row(p, s);
-    });
+    std::vector<PositionSection> sections = {makers.front()(o)};
+    for (std::size_t i = 1; i < makers.size(); ++i) sections.push_back(makers[i](texts[i - 1]->Out()));
+    if (std::any_of(sections.begin(), sections.end(), [](const PositionSection& section) { return bool(section.row); }))
+      r.Walk([&](int p, int s) {
+        for (const PositionSection& section : sections)
+          if (section.row) section.row(p, s);
+      });
     for (const PositionSection& section : sections)
       if (section.tail) section.tail();
     for (const auto& text : texts) text->WriteInto(o);
