@@ -223,6 +223,10 @@ void AppendString(std::string& out, const Directive& directive, const CFormatArg
 
 // ---- the format ------------------------------------------------------------------------
 
+bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '0' || c == '#'; }
+bool IsRealConversion(char c) { return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G'; }
+bool IsConversion(char c) { return c == 'd' || c == 'i' || c == 'u' || c == 'c' || c == 's' || IsRealConversion(c); }
+
 // Digits of a width or precision, at most CFormatMaxField.
 int ReadField(std::string_view format, std::size_t& i) {
   int value = 0;
@@ -263,8 +267,9 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
     }
     const std::size_t start = i++;
     Directive directive;
-    const std::size_t flagsEnd = std::min(format.find_first_not_of("-+ 0#", i), format.size());
-    directive.flags = format.substr(i, flagsEnd - i);
+    std::size_t flagsEnd = i;
+    while (flagsEnd < format.size() && IsFlag(format[flagsEnd])) ++flagsEnd;
+    if (flagsEnd > i) directive.flags.assign(format.substr(i, flagsEnd - i));
     i = flagsEnd;
     if (i < format.size() && format[i] == '*') {
       ++i;
@@ -303,13 +308,13 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
       out += '%';
       continue;
     }
-    if (std::string_view("diucseEfFgG").find(directive.conversion) == std::string_view::npos) {
+    if (!IsConversion(directive.conversion)) {
       out.append(format.substr(start, i + 1 - start));
       continue;
     }
     const CFormatArg* arg = take();
     const bool number = directive.conversion != 'c' && directive.conversion != 's';
-    const bool real = std::string_view("eEfFgG").find(directive.conversion) != std::string_view::npos;
+    const bool real = IsRealConversion(directive.conversion);
     if (!cLocale && arg != nullptr && (real || (directive.conversion == 's' && arg->kind == Kind::Real)))
       cLocale.emplace();
     if (arg == nullptr || (number && arg->kind == Kind::Text)) {
