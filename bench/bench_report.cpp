@@ -34,8 +34,8 @@
 // turning some 6 million numbers into text.
 //
 // Measured side by side with the build before the one walk, on one core of a shared machine
-// (8 cores, load 7 to 14): the whole text report 1.8-2.1 s (2.4-2.8 s before, same conditions);
-// the RTF report 5.9-6.7 s (7.5-9.3 s before), its data text 1.7-2.3 s (2.1-3.0 s before).
+// (8 cores, load 7 to 14): the whole text report 1.8-2.1 s (2.4-3.4 s before, same conditions);
+// the RTF report 5.7-7.0 s (6.9-9.3 s before), its data text 1.7-2.3 s (2.0-3.0 s before).
 //
 // Where the RTF report's time goes, with the file formats as they are: every data line of
 // "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
