@@ -21,11 +21,21 @@
 // Counters: the bytes of each file (data_MB, rtf_MB, text_MB), the pictures embedded, and the
 // data lines with the bytes each makes in the data file and in the report.
 //
-// Where the text report's time goes: about a third is the second method of the reactions
-// (BM_ReactionsSecondMethod: a dense solve of three balances for each moving body, at every
-// position), which the report shows beside the group method's for the engineer to check; the
-// rest is the mass centres, the coordinates, the vector table and the dynamic parameters, each
-// solving its positions. Without the second method the report would be within its 2 s.
+// The text report solves each position once: one walk over the cycle writes every section's
+// rows at each position (the reduced loads computed once there for the reduced loads, the
+// reactions and the dynamic indicators, whose later energy passes run from what the walk kept;
+// the centres of mass computed once for their tables and the common centre), the first section
+// straight into the report and each other into a temporary file that follows it in order. Not
+// into memory: on this machine some 80 MB of new pages cost more to fault in than the walks
+// they would save (a 27 MB string built by appending takes about 0.25 s, a file of it 0.03 s).
+// Where its time goes now, each section alone (BM_TextReportSection): the reactions, about
+// half (the second method alone, BM_ReactionsSecondMethod, is over a quarter of that), the table of
+// the centres of mass, the coordinates and the vector table; most of what is not the engine is
+// turning some 6 million numbers into text.
+//
+// Measured side by side with the build before the one walk, on one core of a shared machine
+// (8 cores, load 7 to 14): the whole text report 1.8-2.1 s (2.4-3.4 s before, same conditions);
+// the RTF report 5.7-7.0 s (6.9-9.3 s before), its data text 1.7-2.3 s (2.0-3.0 s before).
 //
 // Where the RTF report's time goes, with the file formats as they are: every data line of
 // "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
@@ -33,11 +43,15 @@
 // data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge and
 // the pictures read and write the report once, in pieces, never holding it whole, and the data
 // go to the merge from memory. What is left, each part alone on a shared machine's core:
-// computing every position's sections for the data file (BM_RtfReportData, about 2.3 s), the
-// merge (BM_RtfMerge, about 0.9 s), reading the report for its pictures and figures
-// (BM_RtfMergePictures less BM_RtfMerge, about 1.4 s), and writing some 900 MB into a file and
-// to the disk (BM_WriteRtfFile, 2.5-3 s alone, most of it the system's copy into its file cache
-// and the flush to the disk, which the report run partly overlaps with the merge).
+// computing every position's sections for the data file (BM_RtfReportData, 1.7-2.3 s, most of
+// it the text of some 4 million numbers and the solves of its tables), the merge (BM_RtfMerge,
+// about 1 s), reading the report for its pictures and figures (BM_RtfMergePictures less
+// BM_RtfMerge, about 1.7 s: a reading of every byte of some 940 MB, most of them the control
+// words of the rows' definitions), and writing those 940 MB into a file and to the disk
+// (BM_WriteRtfFile, 2.5-5 s alone, most of it the system's copy into its file cache and the
+// flush to the disk, which the report run partly overlaps with the merge). The 5 s target
+// stands beyond the sum of these: the report's size, which the template's row definitions fix,
+// is what a faster report would have to answer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "engine/mass_centre.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -31,6 +32,16 @@ const std::string kDash13 = "—————————————";
 // CR LF line breaks.
 void Emit(std::FILE* report, const std::string& utf8) {
   if (!report) return;
+  if (IsAscii(utf8)) {
+    // The same bytes in the code page (every row of the table): only the line breaks change.
+    for (std::size_t from = 0;;) {
+      const std::size_t end = std::min(utf8.find('\n', from), utf8.size());
+      std::fwrite(utf8.data() + from, 1, end - from, report);
+      if (end == utf8.size()) return;
+      std::fwrite("\r\n", 1, 2, report);
+      from = end + 1;
+    }
+  }
   std::string text;
   for (char ch : utf8) {
     if (ch == '\n') text += '\r';

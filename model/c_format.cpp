@@ -2,10 +2,12 @@
 
 #include <locale.h>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "model/cp1251.h"
 
@@ -128,9 +130,36 @@ void AppendText(std::string& out, const Directive& directive, std::string_view t
 
 // ---- the conversions ---------------------------------------------------------------------
 
+// Digits of an integer padded with blanks to the width, as printf writes them without flags
+// other than '-' and without a precision (the reports' tables write millions of them).
+template <class T>
+void AppendPlainInteger(std::string& out, const Directive& directive, T value) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const std::size_t length = static_cast<std::size_t>(end - digits);
+  const std::size_t pad = directive.width > 0 && static_cast<std::size_t>(directive.width) > length
+                              ? static_cast<std::size_t>(directive.width) - length
+                              : 0;
+  if (!directive.left) out.append(pad, ' ');
+  out.append(digits, length);
+  if (directive.left) out.append(pad, ' ');
+}
+
+// Whether a directive has no flag but '-' and no precision.
+bool Plain(const Directive& directive) {
+  return directive.precision < 0 && directive.flags.find_first_not_of('-') == std::string::npos;
+}
+
 // %d %i %u with the narrowing of h and hh applied to the value, which goes as 64 bits.
 void AppendInteger(std::string& out, const Directive& directive, const CFormatArg& arg) {
   const CFormatArg a = AsInteger(arg);
+  if (Plain(directive)) {
+    if (directive.conversion == 'u')
+      AppendPlainInteger(out, directive, UnsignedOf(a, directive.narrow));
+    else
+      AppendPlainInteger(out, directive, SignedOf(a, directive.narrow));
+    return;
+  }
   if (directive.conversion == 'u')
     Print(out, PrintfDirective(directive, "ll", 'u', directive.precision), UnsignedOf(a, directive.narrow));
   else
@@ -165,6 +194,13 @@ void AppendChar(std::string& out, const Directive& directive, const CFormatArg& 
     return;
   }
   // One byte, one character, whatever its byte.
+  if (Plain(directive)) {
+    const std::size_t pad = directive.width > 1 ? static_cast<std::size_t>(directive.width) - 1 : 0;
+    if (!directive.left) out.append(pad, ' ');
+    out += static_cast<char>(static_cast<unsigned char>(AsInteger(arg).bitsValue));
+    if (directive.left) out.append(pad, ' ');
+    return;
+  }
   Print(out, PrintfDirective(directive, "", 'c', -1),
         static_cast<int>(static_cast<unsigned char>(AsInteger(arg).bitsValue)));
 }
@@ -186,6 +222,10 @@ void AppendString(std::string& out, const Directive& directive, const CFormatArg
 }
 
 // ---- the format ------------------------------------------------------------------------
+
+bool IsFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '0' || c == '#'; }
+bool IsRealConversion(char c) { return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G'; }
+bool IsConversion(char c) { return c == 'd' || c == 'i' || c == 'u' || c == 'c' || c == 's' || IsRealConversion(c); }
 
 // Digits of a width or precision, at most CFormatMaxField.
 int ReadField(std::string_view format, std::size_t& i) {
@@ -209,7 +249,9 @@ int StarValue(const CFormatArg* arg, bool& given) {
 }  // namespace
 
 std::string CFormatList(std::string_view format, std::span<const CFormatArg> args) {
-  const CLocaleScope cLocale;
+  // Only the C library's conversions of reals read the locale: the scope is taken before the
+  // first of them.
+  std::optional<CLocaleScope> cLocale;
   std::string out;
   out.reserve(format.size() + 8 * args.size());
   std::size_t next = 0;
@@ -217,13 +259,17 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
 
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] != '%') {
-      out += format[i];
+      // The text up to the next directive as it is.
+      const std::size_t end = std::min(format.find('%', i), format.size());
+      out.append(format.substr(i, end - i));
+      i = end - 1;
       continue;
     }
     const std::size_t start = i++;
     Directive directive;
-    const std::size_t flagsEnd = std::min(format.find_first_not_of("-+ 0#", i), format.size());
-    directive.flags = format.substr(i, flagsEnd - i);
+    std::size_t flagsEnd = i;
+    while (flagsEnd < format.size() && IsFlag(format[flagsEnd])) ++flagsEnd;
+    if (flagsEnd > i) directive.flags.assign(format.substr(i, flagsEnd - i));
     i = flagsEnd;
     if (i < format.size() && format[i] == '*') {
       ++i;
@@ -262,12 +308,15 @@ std::string CFormatList(std::string_view format, std::span<const CFormatArg> arg
       out += '%';
       continue;
     }
-    if (std::string_view("diucseEfFgG").find(directive.conversion) == std::string_view::npos) {
+    if (!IsConversion(directive.conversion)) {
       out.append(format.substr(start, i + 1 - start));
       continue;
     }
     const CFormatArg* arg = take();
     const bool number = directive.conversion != 'c' && directive.conversion != 's';
+    const bool real = IsRealConversion(directive.conversion);
+    if (!cLocale && arg != nullptr && (real || (directive.conversion == 's' && arg->kind == Kind::Real)))
+      cLocale.emplace();
     if (arg == nullptr || (number && arg->kind == Kind::Text)) {
       AppendText(out, directive, "?");
       continue;

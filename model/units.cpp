@@ -1,9 +1,11 @@
 #include "model/units.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "texts/lang_text.h"
@@ -92,9 +94,52 @@ struct Decimal {
   std::string_view Mantissa() const { return {digits, size}; }
 };
 
+// The digits of a magnitude kept to `keep` significant digits of at most 15 and rounded half
+// up, from the magnitude scaled to an integer of those digits in long double, whose error is
+// under 6e-5 of its last unit. The 18 printed digits lie within 5e-4 of that unit of the
+// magnitude, so where the scaled value is 0.002 or more from a half, and plainly within the
+// digits of its exponent, rounding either gives the same digits; false elsewhere and outside
+// the range the scaling covers. `exponent`: the magnitude is 0.<digits> x 10^exponent.
+bool ScaledDigits(double magnitude, int precision, int digits, Decimal& d) {
+  if constexpr (std::numeric_limits<long double>::digits < 64) return false;  // no wider than a double
+  if (!(magnitude >= 1e-12 && magnitude < 1e15)) return false;
+  static const auto kPowers = [] {
+    std::array<long double, 28> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;  // exact to 10^27
+    return p;
+  }();
+  const int exponent = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  const int keep = std::min(precision, exponent + digits);
+  if (keep < 1 || keep > 15) return false;
+  const int scale = keep - exponent;  // within -14 .. 26 in the range above
+  const long double y = scale >= 0 ? magnitude * kPowers[static_cast<std::size_t>(scale)]
+                                   : magnitude / kPowers[static_cast<std::size_t>(-scale)];
+  const long double whole = std::floor(y);
+  const long double fraction = y - whole;
+  const auto low = static_cast<long long>(kPowers[static_cast<std::size_t>(keep - 1)]);
+  long long n = static_cast<long long>(whole);
+  if (n < low || n >= low * 10 || std::fabs(fraction - 0.5L) < 0.002L || (n == low && fraction < 0.002L)) return false;
+  if (fraction > 0.5L) ++n;
+  d.exponent = exponent;
+  if (n == low * 10) {
+    d.digits[0] = '1';
+    d.size = 1;
+    d.exponent += 1;
+    return true;
+  }
+  char text[24];
+  const char* const end = std::to_chars(text, text + sizeof text, n).ptr;
+  d.size = static_cast<std::size_t>(end - text);
+  while (d.size > 0 && text[d.size - 1] == '0') --d.size;
+  std::copy(text, text + d.size, d.digits);
+  return true;
+}
+
 Decimal ToDecimal(double magnitude, int precision, int digits) {
   Decimal d;
   if (magnitude == 0.0) return d;
+  if (ScaledDigits(magnitude, precision, digits, d)) return d;
   // 18 significant digits, correctly rounded (as "%.17e" prints them, without its cost).
   char text[40];
   const char* const end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;

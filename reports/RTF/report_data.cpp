@@ -191,12 +191,42 @@ bool CheckReportFolders(DocumentHost& host, const ProgramSettings& program, int 
   return false;
 }
 
+namespace {
+
+// A bound of the data file's size, taken at once: the text grows to tens of megabytes, and a
+// string that doubles copies itself into new memory, which the system provides page by page at
+// a cost that outweighs the copy; memory taken and never written costs nothing. About 64 bytes
+// a vector's line of a table over the positions, for each such table on; at most 256 MB, past
+// which the text grows as it comes.
+std::size_t DataSizeBound(const ModelDocument& doc, const SolveContext& ctx) {
+  const MODEL& m = doc.Model;
+  const Prn_op& po = m.PrintOptions;
+  const int tables = (po.SecVectorParams == 1) + (po.SecVelocities == 1) + (po.SecAccelerations == 1) +
+                     (po.SecCoordinates % 10 == 1) + (po.SecCoordinates / 10 % 10 == 1) +
+                     (po.SecCoordinates / 100 % 10 == 1) + 2 * (po.SecReactions == 1);
+  int lines = 0;
+  for (int i = 0; i < ClampCount(m.ContourCount, kModelContourCount); ++i) {
+    const int c = m.ContourOrder[i];
+    if (c >= 1 && c < kModelContourCount) lines += 1 + ClampCount(m.Contours[c].VectorCount, kContourVectorMax);
+  }
+  const bool inter = ctx.Settings.UseIntermediateArgs != 0 && ctx.IntermediateModel != nullptr;
+  const std::size_t steps =
+      std::size_t(ClampCount(m.PositionCount, kMaxPositionCount)) *
+      std::size_t(inter ? std::max(1, ClampCount(doc.Model_dop.PositionCount, kMaxIntermediatePositionCount)) : 1);
+  return std::min(std::size_t(256) << 20,
+                  (std::size_t(1) << 20) + steps * std::size_t(lines) * 64 * std::size_t(tables));
+}
+
+}  // namespace
+
 std::string ReportDataText(ModelDocument& doc, SolveContext& ctx, const ProgramSettings& program,
                            const ReportDataInputs& inputs) {
   KeepCurrentPositions keep(doc);
   MODEL& m = doc.Model;
   const Prn_op& po = m.PrintOptions;
-  std::string out = "|WIN:\r\n";
+  std::string out;
+  out.reserve(DataSizeBound(doc, ctx));
+  out = "|WIN:\r\n";
   out += "|0:TitleData: " + ReportUserText(GetFixedText(po.Title)) + "\r\n";
   out += "|0:NameFile:  " + ReportUserText(GetFixedText(m.ModelName)) + "\r\n";
   out += "|0:NameAvtor: " + ReportUserText(doc.Config.CfgModelAuthor) + "\r\n";

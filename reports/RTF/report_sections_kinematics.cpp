@@ -10,6 +10,7 @@
 #include "model/clamp_count.h"
 #include "model/labels.h"
 #include "model/model_document.h"
+#include "model/solved_table.h"
 #include "model/tracks.h"
 #include "model/units.h"
 #include "reports/RTF/report_sections_detail.h"
@@ -137,6 +138,8 @@ void WriteVectorEndData(ReportDataRun& run, int mode) {
   if (spatial) PutF(run, "|%2d:EdIzm:%s", b.units, unit);
   Line(run, "");
   const char* cell = mode == 0 ? "|%2d:p%d:%s" : "|%2d:p%d:%10s";
+  // Each step follows the one before, so that it goes on from what that one solved.
+  const UninterruptedWalk walk;
   for (int p = 0; p < r.N; ++p) {
     for (int s = 0; s < r.S; ++s) {
       r.SolveAt(p, s);
@@ -265,6 +268,7 @@ void WriteMassCentreData(ReportDataRun& run) {
   const ED_IZM& u = m.Units;
   const bool spatial = m.Tip_Mod != 0;
   const double lf = LengthUnitFactor(u);
+  const UninterruptedWalk walk;
   for (int p = 0; p < r.N; ++p) {
     r.SolveAt(p, 0);
     ComputeMassCentreKinematics(r.ctx, m.Loads, 1, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, r.activeCount,

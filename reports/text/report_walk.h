@@ -63,6 +63,11 @@ struct ReportRun {
   KeepRecord<Pr_n_i> keepReduced{m.Loads.ReducedLoads};
   KeepRecord<Dinam_2> keepDynamic{m.Loads.DynParams};
   KeepRecord<Sum_Par> keepSums{m.SumSet};
+  // Whether ComputeReducedLoadsAt computes the reduced loads once a solved position, however
+  // many sections read them there, and the position they were computed at (-1: none since
+  // the last solve).
+  bool reuseReducedLoads = false;
+  int reducedLoadsAt = -1;
 
   // Fills the run's list of vectors in use from the contours.
   void FillActive();
@@ -115,6 +120,24 @@ void ComputeLoadsAndReactions(ReportRun& r, int p);
 // The dynamic indicators of the cycle: the walk computes the reduced loads of every
 // position, then the indicators are accumulated over the positions.
 void ComputeDynIndicators(ReportRun& r);
+
+// The energy passes of the dynamic indicators (ComputeDynIndicators) inside a walk of the
+// cycle without intermediate positions: AtPosition runs the first pass at each position the
+// walk solves, after its reduced loads, and keeps what the later passes read there (the load
+// and the inertia the reduced loads gave the record, the coordinate's values and rates);
+// Finish runs those passes from what was kept, solving nothing again.
+class DynIndicatorPasses {
+ public:
+  void AtPosition(ReportRun& r, int p);
+  void Finish(ReportRun& r);
+
+ private:
+  struct Kept {
+    double load = 0, inertia = 0;
+    double value[3] = {}, rate[3] = {};
+  };
+  std::vector<Kept> kept_;
+};
 
 // The time of the cycle: the time series at its last record (0 when it cannot be read).
 double CycleTime(ReportRun& r);

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include "engine/dynamics.h"
 #include "engine/engine_state.h"
@@ -75,6 +79,7 @@ void ReportRun::FillActive() {
 
 void ReportRun::SolveAt(int p, int s) {
   walked_ = true;
+  reducedLoadsAt = -1;
   m.CurrentPosition = p;
   if (inter) doc.Model_dop.CurrentPosition = s;
   (void)SolvePosition(ctx, m, vt);
@@ -322,6 +327,8 @@ bool AnyReactions(const ReportRun& r) {
 }
 
 void ComputeReducedLoadsAt(ReportRun& r, int p) {
+  if (r.reuseReducedLoads && r.reducedLoadsAt == p) return;
+  r.reducedLoadsAt = r.reuseReducedLoads ? p : -1;
   MODEL& m = r.m;
   ComputeReducedLoads(r.ctx, m.Loads, m.Tip_Mod, p, m.ContourCount, m.ContourOrder, m.Contours, m.Units, r.vt);
 }
@@ -343,6 +350,43 @@ void ComputeDynIndicators(ReportRun& r) {
       ComputeReducedLoadsAt(r, p);
       AccumulateDynIndicators(r.ctx, set, pass, p, r.N, r.m.Units, r.vt);
     }
+}
+
+void DynIndicatorPasses::AtPosition(ReportRun& r, int p) {
+  Dinam_2& set = r.m.Loads.DynParams;
+  ComputeReducedLoadsAt(r, p);
+  Kept k;
+  k.load = set.Indicators.Load;
+  k.inertia = set.Indicators.Inertia;
+  const int vector = set.Curves[0].YVector;
+  if (IsModelVector(vector)) {
+    std::copy(std::begin(r.vt[vector].Value), std::end(r.vt[vector].Value), k.value);
+    std::copy(std::begin(r.vt[vector].Rate), std::end(r.vt[vector].Rate), k.rate);
+  }
+  kept_.push_back(k);
+  AccumulateDynIndicators(r.ctx, set, 0, p, r.N, r.m.Units, r.vt);
+}
+
+void DynIndicatorPasses::Finish(ReportRun& r) {
+  Dinam_2& set = r.m.Loads.DynParams;
+  const int vector = set.Curves[0].YVector;
+  // The passes read the coordinate from its vector's record: it takes each position's values
+  // in turn, and its own back afterwards.
+  Vector* coordinate = IsModelVector(vector) ? &r.vt[vector] : nullptr;
+  const Vector own = coordinate ? *coordinate : Vector{};
+  const int n = int(kept_.size());
+  for (int pass = 1; pass < 3; ++pass)
+    for (int p = 0; p < n; ++p) {
+      const Kept& k = kept_[std::size_t(p)];
+      set.Indicators.Load = k.load;
+      set.Indicators.Inertia = k.inertia;
+      if (coordinate) {
+        std::copy(std::begin(k.value), std::end(k.value), coordinate->Value);
+        std::copy(std::begin(k.rate), std::end(k.rate), coordinate->Rate);
+      }
+      AccumulateDynIndicators(r.ctx, set, pass, p, r.N, r.m.Units, r.vt);
+    }
+  if (coordinate) *coordinate = own;
 }
 
 double CycleTime(ReportRun& r) {
@@ -439,6 +483,8 @@ class FileOut {
   void P(std::string_view fmt, A&&... args) {
     Put(CFormat(fmt, std::forward<A>(args)...));
   }
+  // Bytes already in the file's code page and line ends.
+  void PutBytes(std::string_view bytes) { Write(bytes); }
   bool Ok() const { return ok_; }
   void Fail() { ok_ = false; }
   // The file itself, for the table writers of the graph sets that print into it.
@@ -471,6 +517,45 @@ class ReportFileScope {
   SolveContext& ctx_;
   std::FILE* own_;
   char ownSeparator_;
+};
+
+// A section over the positions of the cycle: its heading is written when it is made, `row`
+// writes its lines at each pair of the walk, solved before (none: the section does not walk),
+// and `tail` what follows the walk.
+struct PositionSection {
+  std::function<void(int, int)> row;
+  std::function<void()> tail;
+};
+
+// The text of a section while one walk writes every section: a temporary file, so that the
+// writers that print into a file (the graph sets' tables, the engine's table of the centres of
+// mass) print into it as into the report file. A file, not memory: tens of megabytes of new
+// memory cost more to fault in than the walks they would save.
+class SectionText {
+ public:
+  SectionText() : file_(std::tmpfile()), out_(file_) {}
+  ~SectionText() {
+    if (file_) std::fclose(file_);
+  }
+  SectionText(const SectionText&) = delete;
+  SectionText& operator=(const SectionText&) = delete;
+  bool IsOpen() const { return file_ != nullptr; }
+  FileOut& Out() { return out_; }
+  // Appends the section's text to the report.
+  void WriteInto(FileOut& report) {
+    if (!file_ || !out_.Ok() || std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0) {
+      report.Fail();
+      return;
+    }
+    std::vector<char> piece(std::size_t(1) << 18);
+    for (std::size_t n; (n = std::fread(piece.data(), 1, piece.size(), file_)) > 0;)
+      report.PutBytes(std::string_view(piece.data(), n));
+    if (std::ferror(file_)) report.Fail();
+  }
+
+ private:
+  std::FILE* file_;
+  FileOut out_;
 };
 
 char KindLetter(int kind) {
@@ -617,10 +702,10 @@ void VectorRows(FileOut& o, ReportRun& r) {
   }
 }
 
-void VectorTable(FileOut& o, ReportRun& r) {
+PositionSection VectorTable(FileOut& o, ReportRun& r) {
   const Prn_op& po = r.m.PrintOptions;
   const int k = (po.SecVectorParams != 0) + (po.SecVelocities != 0) + (po.SecAccelerations != 0);
-  if (k == 0) return;
+  if (k == 0) return {};
   const ED_IZM& u = r.m.Units;
   const bool spatial = r.m.Tip_Mod != 0;
   const int G = (spatial ? 3 : 2) * k;
@@ -663,15 +748,15 @@ void VectorTable(FileOut& o, ReportRun& r) {
   }
   o.Put(r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, "№ пол") + "|Контур|тор|") + r.Row(titles) + r.Bars("|"));
   const std::string rule = "\n+" + Repeat(kDash, 5) + "|" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + cols;
-  r.Walk([&](int p, int s) {
-    o.Put(rule + "+");
-    if (r.inter)
-      o.Put(r.Bars("\n|") + CFormat("%2d-%2d", p, s));
-    else
-      o.Put(r.Bars("\n|") + CFormat(" %3d ", p));
-    VectorRows(o, r);
-  });
-  o.Put(rule + "—");
+  return {[&o, &r, rule](int p, int s) {
+            o.Put(rule + "+");
+            if (r.inter)
+              o.Put(r.Bars("\n|") + CFormat("%2d-%2d", p, s));
+            else
+              o.Put(r.Bars("\n|") + CFormat(" %3d ", p));
+            VectorRows(o, r);
+          },
+          [&o, rule] { o.Put(rule + "—"); }};
 }
 
 void CoordinateRows(FileOut& o, ReportRun& r) {
@@ -693,7 +778,7 @@ void CoordinateRows(FileOut& o, ReportRun& r) {
   }
 }
 
-void CoordinateTable(FileOut& o, ReportRun& r) {
+PositionSection CoordinateTable(FileOut& o, ReportRun& r) {
   const auto [gx, gv, gw] = CoordinateGroupsOf(r.m.PrintOptions.SecCoordinates);
   const bool spatial = r.m.Tip_Mod != 0;
   const ED_IZM& u = r.m.Units;
@@ -715,15 +800,15 @@ void CoordinateTable(FileOut& o, ReportRun& r) {
   if (gv) o.Put(titles("    Vx,%s", "   Vy,%s  ", "  Vz,%s  ", VelocityUnitText(u)));
   if (gw) o.Put(titles(" Wx,%s", " Wy,%s", "Wz,%s", AccelerationUnitText(u)));
   const std::string rule = "\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 3) + "+" + rules;
-  r.Walk([&](int p, int s) {
-    o.Put(rule);
-    if (r.inter)
-      o.P("\n%c%2d-%2d", r.sep, p, s);
-    else
-      o.P("\n%c %3d ", r.sep, p);
-    CoordinateRows(o, r);
-  });
-  o.Put(rule);
+  return {[&o, &r, rule](int p, int s) {
+            o.Put(rule);
+            if (r.inter)
+              o.P("\n%c%2d-%2d", r.sep, p, s);
+            else
+              o.P("\n%c %3d ", r.sep, p);
+            CoordinateRows(o, r);
+          },
+          [&o, rule] { o.Put(rule); }};
 }
 
 // The rows of the reaction table of the position: from the vector records (the group
@@ -787,20 +872,20 @@ void PinRows(FileOut& o, ReportRun& r, const std::vector<SharedPin>& pins, const
   }
 }
 
-void Reactions(FileOut& o, ReportRun& r) {
+PositionSection Reactions(FileOut& o, ReportRun& r) {
   const bool spatial = r.m.Tip_Mod != 0;
   const std::string piece = spatial ? Repeat(kDash, 15) + "+" + Repeat(kDash, 15) + "+" : Repeat(kDash, 15) + "+";
   o.P("\n      Реакции в кинематических парах ");
   // No contour has its reactions computed: the notes say so, and no table of zeros follows.
   if (!report_detail::AnyReactions(r)) {
     for (const std::string& note : report_detail::ReactionNotes(r, kFileReportLanguage)) o.Put("\n " + note);
-    return;
+    return {};
   }
   o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+№ шар+" + Repeat(kDash, 2) + " реакция " +
         Repeat(kDash, 3) + "+" + piece);
   o.Put(r.Bars("\n|" + PositionHead(r.ctx.Settings.Language, "№ пол") + "|Контур| нира|  в шарнире   |" +
                (spatial ? "угол a реак.шар|угол b реак.шар|" : " угол реак.шар |")));
-  r.Walk([&](int p, int s) {
+  auto row = [&o, &r, piece, spatial](int p, int s) {
     o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
           piece);
     report_detail::ComputeLoadsAndReactions(r, p);
@@ -830,9 +915,11 @@ void Reactions(FileOut& o, ReportRun& r) {
       ReactionRows(o, r, places, st.AltReactions);
       PinRows(o, r, pins, st.AltReactions);
     }
-  });
-  o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) + "+" +
-        Repeat(kDash, 14) + "+" + piece);
+  };
+  return {row, [&o, piece] {
+            o.Put("\n+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 6) + "+" + Repeat(kDash, 5) + "+" + Repeat(kDash, 14) +
+                  "+" + Repeat(kDash, 14) + "+" + piece);
+          }};
 }
 
 // `uncomputed`: the contours that leave the reduced loads uncomputed (ReducedLoadsUncomputedBy):
@@ -871,14 +958,13 @@ void ReducedLoadsRow(FileOut& o, ReportRun& r, int index, int count, int& comput
   if (!uncomputed.empty()) o.Put("\n " + ReducedLoadsCoverNote(kFileReportLanguage, uncomputed));
 }
 
-void ReducedLoads(FileOut& o, ReportRun& r) {
-  int computed = 0;
-  const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
-  r.Walk([&](int p, int s) {
-    if (r.inter && s == 0) o.P("\n Npol=%2d", p);
-    report_detail::ComputeReducedLoadsAt(r, p);
-    ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, computed, uncomputed);
-  });
+PositionSection ReducedLoads(FileOut& o, ReportRun& r) {
+  return {[&o, &r, computed = 0, uncomputed = report_detail::ReducedLoadsUncomputed(r)](int p, int s) mutable {
+            if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+            report_detail::ComputeReducedLoadsAt(r, p);
+            ReducedLoadsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N, computed, uncomputed);
+          },
+          {}};
 }
 
 void MassCentreRow(FileOut& o, const ReportRun& r, const Dinam& d, int index, int count) {
@@ -898,18 +984,33 @@ void MassCentreRow(FileOut& o, const ReportRun& r, const Dinam& d, int index, in
   if (index + 1 == count) o.Put("\n" + Repeat(kDash, 7) + "+" + Repeat(kDash, 29) + more + "—");
 }
 
-void MassCentres(FileOut& o, ReportRun& r) {
-  MODEL& m = r.m;
+// The centres of mass at every position: the engine writes their table into the run's report
+// file, here the section's own.
+PositionSection MassCentreTables(FileOut& o, ReportRun& r) {
   o.P("\n  Kоординаты, скорости и ускорения центров масс векторов ");
-  auto index = [&](int p, int s) { return r.inter ? s : p; };
-  const int count = r.inter ? r.S : r.N;
-  for (int pass = 0; pass < 2; ++pass)
-    r.Walk([&](int p, int s) {
-      if (r.inter && s == 0) o.P("\n Npol=%2d", p);
-      ComputeMassCentreKinematics(r.ctx, m.Loads, pass == 0 ? 0 : 1, m.Tip_Mod, index(p, s), m.ContourCount,
-                                  m.ContourOrder, r.activeCount, r.active, m.Contours, m.Units, r.vt);
-      if (pass == 1) MassCentreRow(o, r, m.Loads, index(p, s), count);
-    });
+  return {[&o, &r](int p, int s) {
+            if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+            MODEL& m = r.m;
+            const ReportFileScope into(r.ctx, o.File(), r.ctx.ReportSeparator);
+            ComputeMassCentreKinematics(r.ctx, m.Loads, 0, m.Tip_Mod, r.inter ? s : p, m.ContourCount, m.ContourOrder,
+                                        r.activeCount, r.active, m.Contours, m.Units, r.vt);
+          },
+          {}};
+}
+
+// The mechanism's common centre of mass at every position, after the centres' tables. With
+// `computed` the tables' row at the same position has computed it, else the row computes it.
+PositionSection CommonCentres(FileOut& o, ReportRun& r, bool computed) {
+  return {[&o, &r, computed](int p, int s) {
+            if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+            MODEL& m = r.m;
+            const int index = r.inter ? s : p;
+            if (!computed)
+              ComputeMassCentreKinematics(r.ctx, m.Loads, 1, m.Tip_Mod, index, m.ContourCount, m.ContourOrder,
+                                          r.activeCount, r.active, m.Contours, m.Units, r.vt);
+            MassCentreRow(o, r, m.Loads, index, r.inter ? r.S : r.N);
+          },
+          {}};
 }
 
 // One row of the sums table (the heading before row 0, the closing rule after the last row).
@@ -934,41 +1035,42 @@ void SumsRow(FileOut& o, ReportRun& r, int index, int count) {
   if (index + 1 == count) o.Put("\nL" + Repeat(kDash, 4) + Repeat(kDash, 15 * n) + "—");
 }
 
-void Sums(FileOut& o, ReportRun& r) {
+PositionSection Sums(FileOut& o, ReportRun& r) {
   o.Put("\n СЛОЖЕНИЕ ПАРАМЕТРОВ ВЕКТОРОВ");
-  r.Walk([&](int p, int s) {
-    if (r.inter && s == 0) o.P("\n Npol=%2d", p);
-    SumsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N);
-  });
+  return {[&o, &r](int p, int s) {
+            if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+            SumsRow(o, r, r.inter ? s : p, r.inter ? r.S : r.N);
+          },
+          {}};
 }
 
-// The walk of a section printed by a table writer of the graph sets: " Npol=p" before the
+// The rows of a section printed by a table writer of the graph sets: " Npol=p" before the
 // intermediate positions of each position, and the writer called with (index, count).
 template <class Row>
-void WalkTableRows(FileOut& o, ReportRun& r, Row row) {
-  r.Walk([&](int p, int s) {
-    if (r.inter && s == 0) o.P("\n Npol=%2d", p);
-    if (!row(p, s, r.inter ? s : p, r.inter ? r.S : r.N)) o.Fail();
-  });
+PositionSection TableRows(FileOut& o, ReportRun& r, Row row) {
+  return {[&o, &r, row](int p, int s) mutable {
+            if (r.inter && s == 0) o.P("\n Npol=%2d", p);
+            if (!row(p, s, r.inter ? s : p, r.inter ? r.S : r.N)) o.Fail();
+          },
+          {}};
 }
 
-void KinDiagrams(FileOut& o, ReportRun& r) {
+PositionSection KinDiagrams(FileOut& o, ReportRun& r) {
   const double cycle = report_detail::CycleTime(r);
   const Z_v set = report_detail::KinDiagramWithStart(r);
   o.Put(set.ParamComponent == 0 ? "\n  Изменение длины " : "\n  Изменение угла ");
   o.P("%3d-о вектора относительно начального положения ", set.ParamVector);
   o.Put("\n и 1-я,2-я производные \n");
-  WalkTableRows(o, r, [&](int, int, int index, int count) {
+  return TableRows(o, r, [&o, &r, cycle, set](int, int, int index, int count) {
     return WriteKinDiagramTable(o.File(), set, {index, count, cycle}, r.m.Units, r.vt, SepChar(r));
   });
 }
 
-void DynIndicators(FileOut& o, ReportRun& r) {
+void PrintDynIndicators(FileOut& o, ReportRun& r) {
   MODEL& m = r.m;
   // Indicators of reduced loads that miss a contour's loads, or of a coordinate that did not
   // move, are no result: the report says why, not a list of figures.
   const std::vector<int> uncomputed = report_detail::ReducedLoadsUncomputed(r);
-  if (uncomputed.empty()) report_detail::ComputeDynIndicators(r);
   const std::string still = !uncomputed.empty()
                                 ? ReducedLoadsCoverNote(kFileReportLanguage, uncomputed)
                                 : DynIndicatorsNotComputed(r.ctx, m.Loads.DynParams, kFileReportLanguage, true);
@@ -985,19 +1087,36 @@ void DynIndicators(FileOut& o, ReportRun& r) {
   if (!power.empty()) o.Put("\n " + power);
 }
 
-void Dependencies(FileOut& o, ReportRun& r) {
+// The dynamic indicators of the cycle, after the walk. In one walk with the other sections
+// (`inWalk`) the energy's first pass runs at each position the walk solves and the later
+// passes from what it kept; else the passes walk the cycle themselves.
+PositionSection DynIndicators(FileOut& o, ReportRun& r, bool inWalk) {
+  auto passes = std::make_shared<report_detail::DynIndicatorPasses>();
+  PositionSection section;
+  if (inWalk) section.row = [&r, passes](int p, int) { passes->AtPosition(r, p); };
+  section.tail = [&o, &r, passes, inWalk] {
+    if (inWalk)
+      passes->Finish(r);
+    else
+      report_detail::ComputeDynIndicators(r);
+    PrintDynIndicators(o, r);
+  };
+  return section;
+}
+
+PositionSection Dependencies(FileOut& o, ReportRun& r) {
   o.Put("\n ЗАВИСИМОСТИ ПАРАМЕТРОВ ВЕКТОРОВ");
   const CurveSources sources = DocumentCurveSources(r.doc, r.ctx);
-  WalkTableRows(o, r, [&](int p, int s, int index, int count) {
+  return TableRows(o, r, [&o, &r, sources](int p, int s, int index, int count) {
     return WriteDependencyTable(o.File(), r.m.DependencySet, r.m.Tip_Mod,
                                 {index, count, report_detail::PairTime(r, p, s)}, r.m.Units, sources, SepChar(r),
                                 r.ctx.Settings.Language);
   });
 }
 
-void AngleDiffs(FileOut& o, ReportRun& r) {
+PositionSection AngleDiffs(FileOut& o, ReportRun& r) {
   o.Put("\n РАЗНОСТЬ УГЛОВ ВЕКТОРОВ");
-  WalkTableRows(o, r, [&](int, int, int index, int count) {
+  return TableRows(o, r, [&o, &r](int, int, int index, int count) {
     return WriteAngleDiffTable(o.File(), r.m.AngleSet, index, count, r.m.Units, r.vt, SepChar(r),
                                r.ctx.Settings.Language);
   });
@@ -1029,16 +1148,50 @@ bool WriteTextReport(ModelDocument& doc, SolveContext& ctx, std::FILE* out, cons
   if (po.SecMasses) Masses(o, r);
   if (po.SecForces) Forces(o, r);
   if (po.SecMoments) Moments(o, r);
-  VectorTable(o, r);
-  if (po.SecCoordinates) CoordinateTable(o, r);
-  if (po.SecReducedLoads) ReducedLoads(o, r);
-  if (po.SecReactions) Reactions(o, r);
-  if (po.SecIncrements) KinDiagrams(o, r);
-  if (po.SecDynParams) DynIndicators(o, r);
-  if (po.SecMassCentres) MassCentres(o, r);
-  if (po.SecDependencies) Dependencies(o, r);
-  if (po.SecSums) Sums(o, r);
-  if (po.SecAngleDiff) AngleDiffs(o, r);
+  // The sections over the positions. Without intermediate positions one walk solves each
+  // position once for all of them: the first writes into the report, each other into its own
+  // text, and the texts follow in the sections' order. With them, or where no temporary file
+  // can be made, each section walks on its own.
+  std::vector<std::unique_ptr<SectionText>> texts;
+  bool oneWalk = !r.inter;
+  using SectionMaker = std::function<PositionSection(FileOut&)>;
+  std::vector<SectionMaker> makers = {[&](FileOut& s) { return VectorTable(s, r); }};
+  if (po.SecCoordinates) makers.push_back([&](FileOut& s) { return CoordinateTable(s, r); });
+  if (po.SecReducedLoads) makers.push_back([&](FileOut& s) { return ReducedLoads(s, r); });
+  if (po.SecReactions) makers.push_back([&](FileOut& s) { return Reactions(s, r); });
+  if (po.SecIncrements) makers.push_back([&](FileOut& s) { return KinDiagrams(s, r); });
+  if (po.SecDynParams) makers.push_back([&](FileOut& s) { return DynIndicators(s, r, oneWalk); });
+  if (po.SecMassCentres) {
+    makers.push_back([&](FileOut& s) { return MassCentreTables(s, r); });
+    makers.push_back([&](FileOut& s) { return CommonCentres(s, r, oneWalk); });
+  }
+  if (po.SecDependencies) makers.push_back([&](FileOut& s) { return Dependencies(s, r); });
+  if (po.SecSums) makers.push_back([&](FileOut& s) { return Sums(s, r); });
+  if (po.SecAngleDiff) makers.push_back([&](FileOut& s) { return AngleDiffs(s, r); });
+  for (std::size_t i = 1; oneWalk && i < makers.size(); ++i) {
+    texts.push_back(std::make_unique<SectionText>());
+    oneWalk = texts.back()->IsOpen();
+  }
+  if (oneWalk) {
+    // The reduced loads of a position serve every section that reads them there.
+    r.reuseReducedLoads = true;
+    std::vector<PositionSection> sections = {makers.front()(o)};
+    for (std::size_t i = 1; i < makers.size(); ++i) sections.push_back(makers[i](texts[i - 1]->Out()));
+    if (std::any_of(sections.begin(), sections.end(), [](const PositionSection& section) { return bool(section.row); }))
+      r.Walk([&](int p, int s) {
+        for (const PositionSection& section : sections)
+          if (section.row) section.row(p, s);
+      });
+    for (const PositionSection& section : sections)
+      if (section.tail) section.tail();
+    for (const auto& text : texts) text->WriteInto(o);
+  } else {
+    for (const SectionMaker& make : makers) {
+      const PositionSection section = make(o);
+      if (section.row) r.Walk(section.row);
+      if (section.tail) section.tail();
+    }
+  }
   if (std::fflush(out) != 0) o.Fail();
   return o.Ok();
 }

@@ -2,12 +2,16 @@
 // and factors, and the fixed-point display of values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <limits>
 #include <string>
 #include <vector>
@@ -499,6 +503,81 @@ TEST(FormatFixedFloat, OutOfRangeCountsGiveBoundedTexts) {
   const std::string huge =
       FormatFixedFloat(1e300, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), '.');
   EXPECT_LT(huge.size(), 40u);
+}
+
+// The digits "%.17e" prints, rounded half up as a decimal text to the precision and the
+// places, and laid out as FormatFixedFloat lays them out: the text by its definition.
+std::string FixedFromPrintfDigits(double value, int precision, int digits) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
+  std::string mantissa = std::string(1, text[0]) + std::string(text + 2, 17);
+  int exponent = std::atoi(std::strchr(text, 'e') + 1) + 1;  // the value is 0.<mantissa> x 10^exponent
+  const long keep = std::min<long>(precision, exponent + digits);
+  if (keep < 0) mantissa.clear();
+  if (keep >= 0 && keep < long(mantissa.size())) {
+    const bool up = mantissa[std::size_t(keep)] >= '5';
+    mantissa.resize(std::size_t(keep));
+    if (up) {
+      std::size_t i = mantissa.size();
+      while (i > 0 && mantissa[i - 1] == '9') mantissa[--i] = '0';
+      if (i == 0) {
+        mantissa.insert(mantissa.begin(), '1');
+        ++exponent;
+      } else {
+        ++mantissa[i - 1];
+      }
+    }
+  }
+  while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+  if (mantissa.empty()) exponent = 0;
+  std::string out = std::signbit(value) && !mantissa.empty() ? "-" : "";
+  auto digit = [&](int at) { return at >= 0 && at < int(mantissa.size()) ? mantissa[std::size_t(at)] : '0'; };
+  if (exponent > precision)
+    return out + mantissa[0] + (mantissa.size() > 1 ? "." + mantissa.substr(1) : "") + "E" +
+           std::to_string(exponent - 1);
+  if (exponent <= 0) out += '0';
+  for (int i = 0; i < exponent; ++i) out += digit(i);
+  if (digits > 0) out += '.';
+  for (int i = 0; i < digits; ++i) out += digit(exponent + i);
+  return out;
+}
+
+// The report tables format millions of numbers: whatever shortcut the routine takes, every
+// value rounds as its 18 printed digits do, at the halves and at the powers of ten too.
+TEST(FormatFixedFloat, RoundsAsThePrintedDigitsAtEveryPrecision) {
+  std::vector<double> values;
+  for (const char* text : {"2.675", "1.005", "0.125", "1.5", "2.5", "0.15", "0.35", "1234.5", "0.000125", "999.5",
+                           "9.995", "0.3", "0.1", "7.0000000000000005", "123456.78905", "4.35", "1.45"})
+    values.push_back(std::strtod(text, nullptr));
+  for (int e = -12; e <= 16; ++e) {
+    const double ten = std::pow(10.0, e);
+    values.insert(values.end(), {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e300), 5 * ten,
+                                 std::nextafter(5 * ten, 0.0), std::nextafter(5 * ten, 1e300), 0.1 + 0.2 * ten});
+  }
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  auto next = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 1000; ++i) {
+    // Values with a few decimals, as a computed length or angle, and any double of the tables' range.
+    const double scale = std::pow(10.0, int(next() % 14) - 6);
+    values.push_back(double(next() % 2000000) / 1000.0 * scale + double(next() % 3) * 1e-9 * scale);
+    double any;
+    const std::uint64_t bits = (next() & 0x800FFFFFFFFFFFFFu) | ((1023u - 40u + next() % 80u) << 52);
+    std::memcpy(&any, &bits, sizeof any);
+    values.push_back(any);
+  }
+  int wrong = 0;
+  for (const double v : values)
+    for (int precision = 1; precision <= 18; ++precision)
+      for (int digits = 0; digits <= 18; digits += 1 + (digits > 8)) {
+        const std::string expected = FixedFromPrintfDigits(v, precision, digits);
+        if (FormatFixedFloat(v, precision, digits, '.') != expected && ++wrong < 10)
+          ADD_FAILURE() << std::setprecision(17) << v << " P=" << precision << " D=" << digits << ": "
+                        << FormatFixedFloat(v, precision, digits, '.') << " != " << expected;
+      }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(FormatFixedFloat, DoesNotDependOnTheProcessLocale) {
