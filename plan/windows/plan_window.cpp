@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/run_problems.h"
 #include "model/clamp_count.h"
@@ -323,12 +324,28 @@ DrawnFrom TPlanWindow::StateNow() const {
   const MODEL& m = Model();
   DrawnFrom now{doc.Generation(), m.PositionCount, movieDrawn_ ? m.CurrentPosition : 0};
   if (m.PlanOptions.PositionsMode == 1) now.selection = StateKeyOf(m.PlanOptions.PositionSelected);
+  now.settings = PanelSettings();
   return now;
+}
+
+uint64_t TPlanWindow::PanelSettings() const {
+  std::vector<int32_t> ticked;
+  for (const CheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox5}) ticked.push_back(box->Checked() ? 1 : 0);
+  for (const RadioButton* button :
+       {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6, RadioButton7, RadioButton9})
+    ticked.push_back(button->Checked() ? 1 : 0);
+  return StateKeyOf(ticked);
 }
 
 void TPlanWindow::DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) {
   DrawnFrom other = was;
   other.position = now.position;
+  if (other.settings != now.settings) {
+    // A box ticked or a button chosen in the panel is taken at once, as "Обновить" takes it.
+    TakePanel();
+    DrawAfterEdit();
+    return;
+  }
   if (other == now)
     RunPanelDraw(1);
   else
@@ -373,7 +390,7 @@ void TPlanWindow::BindModel(const OpenRequest& request) {
 
 void TPlanWindow::Button_ReViewClick() {
   if (!bound_) return;
-  PanelToPlan();
+  TakePanel();
   lastProblems_.clear();
   if (state_.RefitPending == 0) {
     RunPanelDraw(1);
