@@ -331,9 +331,15 @@ DrawnFrom TPlanWindow::StateNow() const {
 uint64_t TPlanWindow::PanelSettings() const {
   std::vector<int32_t> ticked;
   for (const CheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox5}) ticked.push_back(box->Checked() ? 1 : 0);
-  for (const RadioButton* button :
-       {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6, RadioButton7, RadioButton9})
-    ticked.push_back(button->Checked() ? 1 : 0);
+  // The overlay of the frames; the choices of positions, vectors and scale go with their own
+  // lists and values, which their own edits and buttons take.
+  for (const RadioButton* button : {RadioButton5, RadioButton6}) ticked.push_back(button->Checked() ? 1 : 0);
+  // The trajectories asked for, taken from the panel into the program's settings.
+  if (const ProgramSettings* program = request_.program) {
+    const int count = std::clamp<int>(program->TrackVectorCount, 0, static_cast<int>(program->TrackVectorList.size()));
+    ticked.push_back(count);
+    ticked.insert(ticked.end(), program->TrackVectorList.begin(), program->TrackVectorList.begin() + count);
+  }
   return StateKeyOf(ticked);
 }
 

@@ -52,7 +52,7 @@ class TPlanWindow : public MdiChildForm,
   // its positions whatever position a run stands at), and the settings ticked in the panel.
   DrawnFrom StateNow() const override;
   // Another position alone draws that position (a frame of a movie); a setting changed in the
-  // panel (its check boxes and radio buttons) is taken (TakePanel); anything else draws
+  // panel (its check boxes, overlay, trajectories) is taken (TakePanel); anything else draws
   // everything again (DrawAfterEdit).
   void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
   // The panel's settings into the model's plan settings, as "Обновить" takes them.
@@ -206,7 +206,8 @@ class TPlanWindow : public MdiChildForm,
   WindowFlag openFlag_;
 
  private:
-  // The panel's check boxes and radio buttons as a number (DrawnFrom::settings).
+  // The panel's check boxes, its overlay of frames and the trajectories' list as a number
+  // (DrawnFrom::settings).
   uint64_t PanelSettings() const;
   PlanPictures Pictures();
   void ShowProblems(const RunProblems& problems);

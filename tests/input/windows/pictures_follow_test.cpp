@@ -153,6 +153,19 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
     ProcessPendingEvents();
   }
 
+  // One load put in use on `vector` through the count and vector edits of the loads window
+  // opened through `button`, its value typed at position 0; the window is closed again.
+  template <class W>
+  void TypeOneLoad(const char* button, ChildWindowId id, Edit* W::*count, const char* vector, const char* value) {
+    W* w = OpenThrough<W>(button, id);
+    ASSERT_NE(w, nullptr);
+    // The count's edit is left for the Save button: the others are off while no load is in use.
+    TypeInto(w->*count, "1", w->Save_arg);
+    TypeInto(w->N_vect, vector, w->*count);
+    TypeIntoCell(w, 1, value);
+    Press(button);
+  }
+
   // Opens a window through its tool button.
   template <class W>
   W* OpenThrough(const char* button, ChildWindowId id) {
@@ -165,8 +178,9 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
 
 // The count of positions typed in the arguments window, a vector's length typed in the
 // kinematic editor, a value typed in the arguments, mass, forces and moments windows, the run
-// window's steps and stop, and the plans' vector numbering ticked: every window shows at once
-// the picture its Refresh draws. (The editor draws its own edits as its handlers do.)
+// window's steps and stop, the plans' vector numbering ticked and their trajectories typed:
+// every window shows at once the picture its Refresh draws. (The editor draws its own edits as
+// its handlers do.)
 TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
   const std::vector<QWidget*> windows = OpenAll();
   ASSERT_EQ(windows.size(), DrawingWindows().size());
@@ -209,24 +223,14 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
        {ChildWindowId::ModPlanReak}},
       {"a force typed in the forces window",
        [&] {
-         auto* forces = OpenThrough<TForce_Mod>("Force_Mod1", ChildWindowId::ForceMod);
-         ASSERT_NE(forces, nullptr);
-         TypeInto(forces->N_FORCE, "1", forces->N_vect);
-         TypeInto(forces->N_vect, "2", forces->N_FORCE);  // on the coupler
-         ASSERT_EQ(Model().Loads.ForceCount, 1);
-         TypeIntoCell(forces, 1, "2500");
-         Press("Force_Mod1");
+         TypeOneLoad<TForce_Mod>("Force_Mod1", ChildWindowId::ForceMod, &TForce_Mod::N_FORCE, "2", "2500");
+         ASSERT_EQ(Model().Loads.ForceCount, 1);  // on the coupler
        },
        {ChildWindowId::ModPlanReak}},
       {"a moment typed in the moments window",
        [&] {
-         auto* moments = OpenThrough<TMoments_Mod>("Moment_Model", ChildWindowId::MomentsMod);
-         ASSERT_NE(moments, nullptr);
-         TypeInto(moments->N_MOMENT, "1", moments->Save_arg);
-         TypeInto(moments->N_vect, "3", moments->N_MOMENT);  // on the rocker
-         ASSERT_EQ(Model().Loads.MomentCount, 1);
-         TypeIntoCell(moments, 1, "-40");
-         Press("Moment_Model");
+         TypeOneLoad<TMoments_Mod>("Moment_Model", ChildWindowId::MomentsMod, &TMoments_Mod::N_MOMENT, "3", "-40");
+         ASSERT_EQ(Model().Loads.MomentCount, 1);  // on the rocker
        },
        {ChildWindowId::ModPlanReak}},
       {"the count of positions",
@@ -280,6 +284,13 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
          QTest::mouseClick(plans->CheckBox1, Qt::LeftButton, {}, QPoint(6, plans->CheckBox1->height() / 2));
          ProcessPendingEvents();
          ASSERT_TRUE(plans->CheckBox1->Checked());
+       },
+       {ChildWindowId::ModPLanPol}},
+      {"the trajectories typed in the plans",
+       [&] {
+         auto* plans = dynamic_cast<TPlanWindow*>(OpenWindow(ChildWindowId::ModPLanPol));
+         ASSERT_NE(plans, nullptr);
+         TypeInto(plans->Edit7, "1,2,3", plans->Edit1);
        },
        {ChildWindowId::ModPLanPol}},
   };
