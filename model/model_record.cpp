@@ -1,10 +1,15 @@
 #include "model/model_record.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <string_view>
 
 #include "model/c_format.h"
 #include "model/cp1251.h"
+#include "model/shipped_files.h"
 
 namespace {
 
@@ -139,6 +144,22 @@ void ClearRunTimeFields(MODEL& model) {
   model.TimeArg.FileHandle = 0;
   for (Force_1& force : model.Loads.Forces) force.FileHandle = 0;
   for (Moment& moment : model.Loads.Moments) moment.FileHandle = 0;
+}
+
+uint64_t RecordEditKey(const MODEL& model) {
+  auto copy = std::make_unique<MODEL>(model);
+  ClearRunTimeFields(*copy);
+  copy->CurrentPosition = 0;
+  const auto forget = [](Arg& series) {
+    std::memset(static_cast<void*>(&series.Curve), 0, sizeof series.Curve);
+    std::fill(std::begin(series.ChartRect), std::end(series.ChartRect), 0);
+    series.PointStyle = 0;
+  };
+  for (Arg& arg : copy->Args) forget(arg);
+  forget(copy->TimeArg);
+  for (Force_1& force : copy->Loads.Forces) forget(force);
+  for (Moment& moment : copy->Loads.Moments) forget(moment);
+  return ShippedFingerprint(std::string_view(reinterpret_cast<const char*>(copy.get()), sizeof(MODEL)));
 }
 
 bool FitModelGraphCurves(MODEL& model) {

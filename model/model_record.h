@@ -185,6 +185,12 @@ int FindUnusedVector(const MODEL& model);
 // a file goes through it, and a record is written with them cleared.
 void ClearRunTimeFields(MODEL& model);
 
+// A number that moves whenever something a user edits in the record changes: the record as it
+// is written (ClearRunTimeFields), leaving out what reading and drawing its series keep in it
+// (the points last read, the chart's place, the point style) and the position it stands at.
+// A window that edits the record compares it before and after a user's action.
+uint64_t RecordEditKey(const MODEL& model);
+
 // Brings the vector numbers, hinges and components of every curve of the dependency, sums
 // and angle sets into their ranges (FitCurveFields). Every record read from a file goes
 // through it. Returns true when a curve was changed.

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "model/clamp_count.h"
 #include "model/cp1251.h"
 #include "model/file_set.h"
@@ -48,14 +50,17 @@ bool Seek(std::FILE* f, int64_t offset) {
   return std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
-// Reads the whole file into the image (a file that cannot be sized, a device, reads as
-// empty). The image then holds nothing that the file lacks.
+// Reads the whole file into the image (a file that cannot be sized, a device, a folder, reads
+// as empty). The image then holds nothing that the file lacks.
 void LoadImage(std::FILE* f, FileImage& image) {
   image.bytes.clear();
   image.dirtyBegin = image.dirtyEnd = 0;
   image.stale = false;
   long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  // A folder opens for reading too, and its end lies at the largest offset there is.
+  struct stat st {};
+  const bool regular = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
   if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
     image.bytes.resize(static_cast<std::size_t>(size));
     image.bytes.resize(std::fread(image.bytes.data(), 1, image.bytes.size(), f));

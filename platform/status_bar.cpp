@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <QStyle>
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +39,59 @@ std::vector<int> ShareRoom(const std::vector<int>& given, int stretch, int room)
       widths[i] = static_cast<int>(given[i] * int64_t{room} / fixed);
   }
   return widths;
+}
+
+// The words of a text (split at blanks).
+QStringList Words(const QString& text) { return text.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// The text's lines within `room` pixels: each line takes the words that fit after the words
+// before it (a single word wider than the room is a line of its own).
+QStringList WrapWords(const QFontMetrics& metrics, const QString& text, int room) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : Words(text)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (line.isEmpty() || metrics.horizontalAdvance(longer) <= room) {
+      line = longer;
+    } else {
+      lines << line;
+      line = word;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines;
+}
+
+// The least width in which the text shows in `count` lines at most.
+int NarrowestIn(const QFontMetrics& metrics, const QString& text, int count) {
+  int lo = 0, hi = metrics.horizontalAdvance(text);
+  for (const QString& word : Words(text)) lo = std::max(lo, metrics.horizontalAdvance(word));
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (WrapWords(metrics, text, mid).size() <= count)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return std::max(lo, hi);
+}
+
+// The text in `count` lines at most within `room`, broken between words. What does not fit
+// loses words from the end of the last line, which ends in an ellipsis; only a single word
+// wider than the room is cut inside it.
+QString WrapInLines(const QFontMetrics& metrics, const QString& text, int room, int count) {
+  QStringList lines = WrapWords(metrics, text, room);
+  if (lines.size() > count) {
+    const QString ellipsis(QChar(0x2026));
+    QStringList last = Words(lines.mid(count - 1).join(QLatin1Char(' ')));
+    while (last.size() > 1 && metrics.horizontalAdvance(last.join(QLatin1Char(' ')) + ellipsis) > room)
+      last.removeLast();
+    lines = lines.mid(0, count - 1);
+    lines << last.join(QLatin1Char(' ')) + ellipsis;
+  }
+  for (QString& line : lines)
+    if (metrics.horizontalAdvance(line) > room) line = metrics.elidedText(line, Qt::ElideRight, room);
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -166,6 +221,25 @@ void PanelStatusBar::SetPanelBevel(int index, PanelBevel bevel) {
   Refit();
 }
 
+bool PanelStatusBar::PanelGrows(int index) const { return index >= 0 && index < PanelCount() && panels_[index].grows; }
+
+void PanelStatusBar::SetPanelGrows(int index, bool grows) {
+  if (index < 0 || index >= PanelCount()) return;
+  panels_[index].grows = grows;
+  Refit();
+}
+
+void PanelStatusBar::ShowGrown(const Panel& panel) {
+  QLabel* label = panel.label;
+  const QFontMetrics metrics = label->fontMetrics();
+  const int room = std::max(0, label->width() - WidthForText(label, QString()));
+  const QString shown =
+      metrics.horizontalAdvance(panel.text) <= room ? panel.text : WrapInLines(metrics, panel.text, room, kGrownLines);
+  if (label->text() != shown) label->setText(shown);
+  const QString tip = WidthForText(label, panel.text) > panel.width ? panel.text : QString();
+  if (label->toolTip() != tip) label->setToolTip(tip);
+}
+
 void PanelStatusBar::Restyle(const Panel& panel) {
   QLabel* label = panel.label;
   switch (panel.bevel) {
@@ -197,12 +271,35 @@ void PanelStatusBar::Refit() {
   if (n == 0) return;
   std::vector<int> given(n);
   for (int i = 0; i < n; ++i) given[i] = panels_[i].width;
-  const std::vector<int> widths = ShareRoom(given, StretchIndex(), row_->width() - kPanelGap * (n - 1));
+  const int stretch = StretchIndex();
+  std::vector<int> widths = ShareRoom(given, stretch, row_->width() - kPanelGap * (n - 1));
+  // A growing panel widens into the stretching panel's room: to its text in one line, else to
+  // the narrowest width of the fewest lines the room allows.
+  for (int i = 0; i < n; ++i) {
+    const Panel& p = panels_[i];
+    if (!p.grows || p.path || i == stretch) continue;
+    const int frame = WidthForText(p.label, QString());
+    const QFontMetrics metrics = p.label->fontMetrics();
+    const int spare = std::max(0, widths[stretch] - kStretchKeeps);
+    // The fewest lines the room allows.
+    int want = frame + metrics.horizontalAdvance(p.text);
+    if (want <= widths[i]) continue;
+    for (int lines = 2; lines <= kGrownLines && want > widths[i] + spare; ++lines)
+      want = frame + NarrowestIn(metrics, p.text, lines);
+    const int take = std::clamp(want - widths[i], 0, spare);
+    widths[i] += take;
+    widths[stretch] -= take;
+  }
+  const int heightBefore = row_->sizeHint().height();
   int x = 0;
   for (int i = 0; i < n; ++i) {
     const Panel& p = panels_[i];
     p.label->setGeometry(x, 0, widths[i], row_->height());
     x += widths[i] + kPanelGap;
+    if (p.grows && !p.path) {
+      ShowGrown(p);
+      continue;
+    }
     if (p.path) {
       ShowElidedPath(p.label, p.text);
       continue;
@@ -214,6 +311,8 @@ void PanelStatusBar::Refit() {
                                                           : Qt::ElideRight;
     ShowElided(p.label, p.text, mode);
   }
+  // A text wrapped onto a second line, or back onto one, changes the height the bar asks for.
+  if (row_->sizeHint().height() != heightBefore) row_->updateGeometry();
 }
 
 void PanelStatusBar::changeEvent(QEvent* event) {

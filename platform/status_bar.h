@@ -5,7 +5,8 @@
 // new text never moves another panel. A text wider than its panel is cut to it, with the whole
 // text in the panel's tooltip (a file's path in its middle, so its file name stays in view). The bar never asks its
 // window for more width, so a long message never widens the window. Each panel has its own alignment, reading order and
-// bevel.
+// bevel. A growing panel (a message's) shows a long text whole instead: it widens into the stretching panel's room,
+// and a text still too wide wraps between words onto more lines, the bar growing by them while it shows.
 #include <QStatusBar>
 #include <QString>
 #include <string>
@@ -47,6 +48,14 @@ class PanelStatusBar : public QStatusBar {
   void SetPanelRightToLeft(int index, bool rightToLeft);
   PanelBevel GetPanelBevel(int index) const;
   void SetPanelBevel(int index, PanelBevel bevel);
+  // A growing panel takes from the stretching panel's room what its text needs, leaving that
+  // panel kStretchKeeps pixels, and wraps a text wider than that between words onto the fewest
+  // lines it can, kGrownLines at most; what does not fit in them is cut at the end of a word.
+  // Its tooltip keeps the whole text whenever the text is wider than the panel was given.
+  bool PanelGrows(int index) const;
+  void SetPanelGrows(int index, bool grows);
+  static constexpr int kStretchKeeps = 200;
+  static constexpr int kGrownLines = 3;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -61,11 +70,14 @@ class PanelStatusBar : public QStatusBar {
     PanelAlignment alignment = PanelAlignment::Left;
     bool rightToLeft = false;
     PanelBevel bevel = PanelBevel::Lowered;
+    bool grows = false;
   };
   int StretchIndex() const;
   // Places the panels in the row's width and shows each text whole or cut to its panel.
   void Refit();
   void Restyle(const Panel& panel);
+  // Shows a growing panel's text in the panel's width: one line, or two broken between words.
+  void ShowGrown(const Panel& panel);
   PanelRow* row_ = nullptr;
   std::vector<Panel> panels_;
   int stretch_ = -1;  // -1: the last panel

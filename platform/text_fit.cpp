@@ -160,6 +160,12 @@ class Walker {
         const int widest = WidestWrappedLine(l->font(), l->text(), l->width() - frame);
         if (widest + frame > l->width()) Add(w, l->text(), widest + frame, l->width(), "a word wider than the label");
         Caption(w, l->text(), 0);
+      } else if (l->text().contains(QLatin1Char('\n'))) {
+        // Lines the text breaks itself: the widest across, all of them down.
+        int widest = 0;
+        for (const QString& line : l->text().split(QLatin1Char('\n'))) widest = std::max(widest, WidthForText(w, line));
+        if (l->sizeHint().height() > l->height()) Add(w, l->text(), l->sizeHint().height(), l->height(), "too low");
+        Caption(w, l->text(), widest);
       } else {
         Caption(w, l->text(), WidthForText(w, l->text()));
       }

@@ -42,7 +42,8 @@ struct ClippedText {
 int WidthForTitle(const QWidget* window, const QString& caption);
 
 // The cut texts of root and of every visible control under it: captions of labels, buttons
-// and group boxes (a wrapped label: every word within its width), the tabs of tab bars,
+// and group boxes (a wrapped label: every word within its width; a label whose text breaks its
+// own lines: every line), the tabs of tab bars,
 // fixed cells of string grids, menu-bar titles, and controls that a parent
 // up to root hides in part (a button under the status bar). Texts that scroll (memos, the
 // cells of a grid, the MDI area's children) are not walked: they can be scrolled into view.

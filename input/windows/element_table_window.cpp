@@ -351,6 +351,8 @@ void ElementTableWindow::ApplyEdits(bool saving) {
   SolveContext ctx(doc);
   ctx.Host = &Host();
   const ElementForceOutcome outcome = ComputeElementForces(doc, ctx, design_.kind);
+  // The forces of the elements were written over the cycle: the pictures of the loads follow.
+  doc.NoteEdited();
   std::string text;
   for (const std::string& line : outcome.messages) text += (text.empty() ? "" : "\n") + line;
   if (!text.empty()) {

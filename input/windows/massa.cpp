@@ -161,6 +161,7 @@ double TMassa::Read(const Edit* edit, double factor, double stored) const {
 
 bool TMassa::PanelToVect() {
   if (!doc_) return true;
+  const EditNote note(doc_, [this] { return RecordsKey(Current().MassProps); });
   const ED_IZM& u = Model().Units;
   try {
     // Everything is read before anything is stored, so a bad text stores nothing.
@@ -219,6 +220,7 @@ void TMassa::Button1Click() {
 
 void TMassa::Edit10Exit() {
   if (!doc_ || IsClosing()) return;
+  const EditNote note(doc_, [this] { return RecordsKey(Current().MassProps); });
   double count = 1;
   try {
     count = ParseNumber(Edit10->Text(), state_.LangEnglish);
@@ -240,6 +242,7 @@ bool TMassa::Edit1KeyDown(const KeyEvent& key) {
 
 void TMassa::Convert(bool toInertia) {
   if (!doc_ || !PanelToVect()) return;
+  const EditNote note(doc_, [this] { return RecordsKey(Current().MassProps); });
   const double L = Current().Value[0];
   const double rod = L * L * 0.25;
   // J = m L^2 / 4 has no answer for a vector of no length: nothing is stored.

@@ -4,7 +4,8 @@
 // centre its mass and the radius vector placing it on the vector. It writes straight into
 // Vector.MassProps of the working model; "m -> Js" and "Js -> m" derive one from the other
 // for a rod whose centre lies at its middle (J = m L^2 / 4). A zero-length vector gives no
-// such rod: the conversion is refused with a message and nothing is stored.
+// such rod: the conversion is refused with a message and nothing is stored. Every change it
+// stores is noted to the document, so the pictures drawn from the masses follow it.
 #include <string>
 
 #include "platform/forms.h"

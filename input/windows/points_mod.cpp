@@ -107,7 +107,22 @@ std::string TPoints_Mod::Text(int id) const { return LangText(state_.LangEnglish
 MODEL& TPoints_Mod::Model() const { return doc_->Model; }
 Point_K& TPoints_Mod::Current() { return doc_->Points[std::clamp(currentItem_, 0, kUserPointCount - 1)]; }
 
+uint64_t TPoints_Mod::PointsKey() const {
+  // Each point as defined (the fields past its channels' run-time points), their count and
+  // the hodograph's step.
+  std::string bytes;
+  for (const Point_K& p : doc_->Points) {
+    const char* from = reinterpret_cast<const char*>(&p.CoordSystem);
+    bytes.append(from, static_cast<std::size_t>(reinterpret_cast<const char*>(&p + 1) - from));
+    bytes.append(reinterpret_cast<const char*>(&p.VectorNo), sizeof p.VectorNo);
+    bytes.append(reinterpret_cast<const char*>(&p.ParamKind), sizeof p.ParamKind);
+  }
+  return BytesKey(bytes) ^ RecordsKey(doc_->Config.CfgPointCount, doc_->Config.CfgHodographStep);
+}
+
 bool TPoints_Mod::Handle(const std::function<void()>& body) {
+  // What the window changed in the points is noted, so the plans that draw them follow.
+  const EditNote note(doc_, [this] { return PointsKey(); });
   try {
     body();
     return true;

@@ -113,6 +113,8 @@ class TPoints_Mod : public MdiChildForm, public ModelBound, public RunPanelDrawe
   void Step(int delta);
   // Runs a handler: a refused field ends it with a message.
   bool Handle(const std::function<void()>& body);
+  // A number that moves with the points' definitions (EditNote).
+  uint64_t PointsKey() const;
 
   ProgramState& state_;
   ModelDocument* doc_ = nullptr;

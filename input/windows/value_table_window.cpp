@@ -3,12 +3,14 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <algorithm>
+#include <optional>
 
 #include "graphs/calc/plot_kit.h"
 #include "graphs/calc/series_charts.h"
 #include "input/windows/csv_tbl.h"
 #include "input/windows/edit_value.h"
 #include "model/model_document.h"
+#include "model/model_record.h"
 #include "model/program_settings.h"
 #include "model/series.h"
 #include "model/text_utils.h"
@@ -279,6 +281,9 @@ int ValueTableWindow::SelectedPosition() {
 bool ValueTableWindow::Handle(const std::function<void()>& body) {
   const bool outer = depth_ == 0;
   if (outer) log_.Clear();
+  // What the outermost handler changed in the model is noted, so the pictures follow it.
+  std::optional<EditNote> note;
+  if (outer) note.emplace(doc_, [this] { return EditedKey(); });
   ++depth_;
   bool ok = true;
   try {
@@ -295,6 +300,26 @@ bool ValueTableWindow::Handle(const std::function<void()>& body) {
   --depth_;
   if (outer) ReportWrites();
   return ok;
+}
+
+uint64_t ValueTableWindow::EditedKey() {
+  if (!doc_ || !model_) return 0;
+  // The record, the item shown and its series' records; reading them leaves the series as it
+  // was (the point it read last, from which its chart draws on).
+  std::string bytes;
+  const auto put = [&bytes](const auto value) { bytes.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(RecordEditKey(*model_));
+  put(currentItem_);
+  if (Arg* s = Current()) {
+    const Graf kept = s->Curve;
+    SeriesStore& store = doc_->Series();
+    for (int i = 0; i < Positions() && ArgRecRead(store, *s, i); ++i) {
+      put(s->Curve.CurDefined);
+      put(s->Curve.CurY);
+    }
+    s->Curve = kept;
+  }
+  return BytesKey(bytes);
 }
 
 void ValueTableWindow::ReportWrites() {

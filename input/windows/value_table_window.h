@@ -248,6 +248,8 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   // refused (its box shown).
   bool ApplyClosing(bool saving, Dropping rule);
   void ReportWrites();
+  // A number that moves with what the window edits: the model's record and the series shown.
+  uint64_t EditedKey();
   SpeedButton* MakeRowButton(const char* name, const std::string& caption, int hintId);
 
   ProgramState& state_;

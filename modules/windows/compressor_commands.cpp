@@ -65,6 +65,7 @@ void PrintCompressorSet(ModelDocument& doc, DocumentHost* host, const Compressor
 void TransferCompressorForces(ModelDocument& doc, DocumentHost* host, const CompressorSet& set, Label* status) {
   SolveContext ctx(doc);
   const ModuleOutcome outcome = ApplyCompressorForces(doc, ctx, set);
+  modwin::NoteTransfer(doc, outcome);
   ShowModuleOutcome(outcome, status, " Произведена переброска данных в ВЕЛТ ", host, &ctx.Problems);
 }
 

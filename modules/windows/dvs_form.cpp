@@ -521,6 +521,7 @@ void TDVS_form::DVS_VELTClick() {
   if (!RunCommand(host_, [this] { PanelToDvs(); })) return;
   SolveContext ctx(*document_);
   const ModuleOutcome outcome = ApplyChamberForces(*document_, ctx);
+  modwin::NoteTransfer(*document_, outcome);
   ShowModuleOutcome(outcome, Label2, " Произведена переброска данных в ВЕЛТ ", host_, &ctx.Problems);
 }
 

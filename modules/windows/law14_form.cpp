@@ -180,6 +180,7 @@ void TLaw14_form::L14_VELTClick() {
   if (!document_) return;
   if (!RunCommand(host_, [this] { PanelToL14(); })) return;
   const ModuleOutcome outcome = ApplyLaw14(*document_, Law);
+  modwin::NoteTransfer(*document_, outcome);
   ShowModuleOutcome(outcome, Label0, " Произведена переброска данных в ВЕЛТ ", host_);
 }
 

@@ -116,6 +116,10 @@ bool SaveModuleFile(SeriesStore& store, const std::string& name, const std::stri
   return true;
 }
 
+void NoteTransfer(ModelDocument& doc, const ModuleOutcome& outcome) {
+  if (outcome.kind != ModuleOutcome::Unchanged && outcome.kind != ModuleOutcome::Refused) doc.NoteEdited();
+}
+
 void ShowModuleOutcome(const ModuleOutcome& outcome, Label* label, const std::string& doneText, DocumentHost* host,
                        const RunProblems* problems) {
   if (label) label->SetCaption(outcome.ok() ? doneText : outcome.message);

@@ -76,6 +76,10 @@ bool SaveModuleFile(SeriesStore& store, const std::string& name, const std::stri
 void ShowModuleOutcome(const ModuleOutcome& outcome, Label* label, const std::string& doneText, DocumentHost* host,
                        const RunProblems* problems = nullptr);
 
+// A module's transfer into the model (its forces, its law) is noted as an edit unless it
+// changed nothing, so the pictures drawn from the model follow it.
+void NoteTransfer(ModelDocument& doc, const ModuleOutcome& outcome);
+
 // Places a label at (x, y), as wide as its caption needs.
 void PlaceLabel(Label* label, int x, int y, int height = 20);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "model/clamp_count.h"
 #include "model/contour_start.h"
@@ -564,8 +565,12 @@ void ExtendTrajectories(PositionPlan& p, int v, ScreenPoint end) {
   const int trackCount = p.sources.trackVectors ? ClampCount(p.sources.trackVectorCount, kPlanTrackListSize) : 0;
   for (int e = 0; e < trackCount; ++e) {
     if (p.sources.trackVectors[e] != v || v == 0) continue;
-    if (p.position != 0 && p.state.TrackStarted[e])
+    if (p.position != 0 && p.state.TrackStarted[e]) {
       DrawClippedLine(0, p.state.TrackLastX[e], p.state.TrackLastY[e], end.x, end.y, p.view.clip, p.second);
+      if (p.state.TrackLinesOut)
+        p.state.TrackLinesOut->push_back(
+            {{p.state.TrackLastX[e], p.state.TrackLastY[e]}, {ToPixel(end.x), ToPixel(end.y)}});
+    }
     p.state.TrackLastX[e] = ToPixel(end.x);
     p.state.TrackLastY[e] = ToPixel(end.y);
     p.state.TrackStarted[e] = true;
@@ -896,7 +901,9 @@ bool FindPlanLines(const MODEL& model, const PlanDrawing& drawing, Canvas& canva
   PlanDrawing figure = drawing;
   if (figure.layer == 0) figure.layer = 1;
   state.LinesKeepClear.clear(), state.LabelledPoints.clear(), state.TextsKeepClear.clear();
+  std::vector<CanvasSegment>* trackLines = std::exchange(state.TrackLinesOut, nullptr);
   DrawPosition(model, figure, lines, lines, settings, quiet, state);
+  state.TrackLinesOut = trackLines;
   kept.PutBack(state);
   state.LinesKeepClear = lines.Segments();
   state.LabelledPoints = lines.Points();

@@ -125,6 +125,9 @@ struct PlanDrawState {
   // The points its labels name that were found with those lines (the pins, the common centre):
   // a label beside one of them keeps nearer its own than any other.
   std::vector<CanvasPoint> LabelledPoints;
+  // While set, the trajectories' segments drawn are noted there (the pass that makes the
+  // trajectories' layer), for the labels to keep clear of.
+  std::vector<CanvasSegment>* TrackLinesOut = nullptr;
   std::array<int, kPlanTrackListSize> TrackLastX{};
   std::array<int, kPlanTrackListSize> TrackLastY{};
   // Whether entry e of the trajectory list has a point from the current pass; a pass draws

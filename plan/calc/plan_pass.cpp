@@ -411,7 +411,10 @@ int PositionsPass::Prepare() {
 
 void PositionsPass::DrawTrajectories(int current) {
   const bool noTracks = sources_.trackVectors && sources_.trackVectorCount == 1 && sources_.trackVectors[0] == 0;
-  if (noTracks) return;
+  if (noTracks) {
+    window_.TrackLines.clear();
+    return;
+  }
   // Made anew for a drawing from position 0 and for the whole cycle at whatever position the
   // model stands (mode 4: the window opened or refreshed while a run stands elsewhere).
   const bool rebuild = (current == 0 || mode_ == 4) && (structure_ ? mode_ > 1 : mode_ > 0);
@@ -432,7 +435,10 @@ void PositionsPass::DrawTrajectories(int current) {
     FillRect(*pictures_.trackMask, kColorBlack, 0, strip, W_, H_);
     pictures_.empty(*pictures_.trackFigure);
     FillRect(*pictures_.trackFigure, kColorWhite, 0, 0, W_, H_);
+    window_.TrackLines.clear();
+    state_.TrackLinesOut = &window_.TrackLines;
     pass(1, *pictures_.trackFigure);
+    state_.TrackLinesOut = nullptr;
     FillRect(*pictures_.trackFigure, kColorWhite, 0, strip, W_, H_);
     model_.CurrentPosition = current;
     if (structure_ && mode_ != 0) Solve();
@@ -480,10 +486,13 @@ void PositionsPass::DrawMechanism() {
   SetScaleBarTexts(window_, model_, state_, settings_.Language);
   // The structure table reaches over the drawing rectangle's lower edge: the labels keep clear.
   if (structure_) state_.LabelsKeepClear = {{0, H_ - window_.StripHeight - kStructTableRise, W_, H_}};
+  // The labels keep clear of the trajectories too, which lie on a layer of their own.
+  state_.Labels.SetStandingLines(window_.TrackLines);
   state_.StartLayers();
   DrawLayer(0, *pictures_.mask);
   DrawLayer(1, *pictures_.figure);
   state_.EndLayers();
+  state_.Labels.SetStandingLines({});
   state_.LabelsKeepClear.clear();
   Compose(*pictures_.figure, *pictures_.mask, *pictures_.visible, W_, H_);
 }

@@ -56,6 +56,9 @@ struct PlanWindowState {
   // The bottom strip of the mask (0) and figure (1) layers, the scale bar and the structure
   // table, kept between the frames, which do not change it.
   DrawingCache StripPicture[2];
+  // The trajectories' segments on the trajectories' layer as last made: the labels of every
+  // position keep clear of them.
+  std::vector<CanvasSegment> TrackLines;
 };
 
 // The scale a fit with a fixed scale (ScaleMode 1) starts from, px/m: the one the last fit

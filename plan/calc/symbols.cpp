@@ -177,7 +177,18 @@ bool LabelLayout::Free(const CanvasRect& box, int gap, bool lines) const {
   return !lines || ClearOfLines(box, gap);
 }
 
+void LabelLayout::SetStandingLines(const std::vector<CanvasSegment>& lines) {
+  if (lines.empty()) {
+    standing_.reset();
+    return;
+  }
+  auto standing = std::make_shared<LabelLayout>();
+  standing->TakeLines(lines);
+  standing_ = std::move(standing);
+}
+
 bool LabelLayout::ClearOfLines(const CanvasRect& box, int gap) const {
+  if (standing_ && !standing_->ClearOfLines(box, gap)) return false;
   const auto crosses = [&](int k) { return SegmentCrosses(lines_[static_cast<std::size_t>(k)], box, gap); };
   for (const int k : longLines_)
     if (crosses(k)) return false;

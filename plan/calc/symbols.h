@@ -3,6 +3,7 @@
 // overbar and low line (DrawSymbol), and the place of a label beside a segment
 // (VectorLabelPosition). The plan, the point drawing and the series charts use them.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -125,6 +126,9 @@ class LabelLayout {
   bool Free(const CanvasRect& box, int gap, bool lines = true) const;
   // Whether `box` keeps clear of every line by `gap` pixels at least.
   bool ClearOfLines(const CanvasRect& box, int gap) const;
+  // Lines that stand under every drawing of a picture until set again (the trajectories of the
+  // cycle, drawn on their own layer): Clear keeps them, and every label keeps clear of them.
+  void SetStandingLines(const std::vector<CanvasSegment>& lines);
   // Notes points that labels name (DrawLabelBeside): a label beside one keeps nearer its own.
   void TakePoints(const std::vector<CanvasPoint>& points) {
     points_.insert(points_.end(), points.begin(), points.end());
@@ -154,6 +158,8 @@ class LabelLayout {
   LabelCells lineCells_;
   std::vector<int> longLines_;
   std::vector<CanvasPoint> points_;
+  // The standing lines, held as a layout of their own (shared by copies of this one).
+  std::shared_ptr<const LabelLayout> standing_;
   // The labels placed since the last Clear (their extents at their own places and where they
   // went), and those of the drawing before being replayed.
   std::vector<std::pair<CanvasRect, CanvasRect>> placed_;

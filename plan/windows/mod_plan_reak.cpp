@@ -60,8 +60,7 @@ void TMod_Plan_Reak::DrawAfresh() {
   RunPanelDraw(0);
 }
 
-void TMod_Plan_Reak::Button_ReViewClick() {
-  if (!Bound()) return;
+void TMod_Plan_Reak::TakePanel() {
   PLAN_POL& plan = Model().PlanOptions;
   PanelToPlan();
   savedOverlay_ = plan.OverlayMode;
@@ -74,6 +73,12 @@ void TMod_Plan_Reak::Button_ReViewClick() {
     if (savedOverlay_ == 0) RadioButton5->SetChecked(true);
     if (savedOverlay_ == 1) RadioButton6->SetChecked(true);
   }
+}
+
+void TMod_Plan_Reak::Button_ReViewClick() {
+  if (!Bound()) return;
+  TakePanel();
+  PLAN_POL& plan = Model().PlanOptions;
   ForgetShownProblems();
   if (WindowState().MetresPerBar > 0) plan.Scale = 100 / WindowState().MetresPerBar;
   if (!TakeViewEdits()) return;

@@ -24,6 +24,8 @@ class TMod_Plan_Reak : public TPlanWindow {
   // display is on, the positions are always drawn over one another: photo mode, its radio
   // button checked; switched off, the overlay chosen on the panel holds again.
   void Button_ReViewClick() override;
+  // The panel's settings, the overlay as the hodograph lets it be.
+  void TakePanel() override;
   // An edit of the model made in another window: position 0 drawn on a prepared picture with a
   // refit, as a paint draws it (the panel's settings as last taken).
   void DrawAfterEdit() override { DrawAfresh(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/run_problems.h"
 #include "model/clamp_count.h"
@@ -323,12 +324,34 @@ DrawnFrom TPlanWindow::StateNow() const {
   const MODEL& m = Model();
   DrawnFrom now{doc.Generation(), m.PositionCount, movieDrawn_ ? m.CurrentPosition : 0};
   if (m.PlanOptions.PositionsMode == 1) now.selection = StateKeyOf(m.PlanOptions.PositionSelected);
+  now.settings = PanelSettings();
   return now;
+}
+
+uint64_t TPlanWindow::PanelSettings() const {
+  std::vector<int32_t> ticked;
+  for (const CheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox5}) ticked.push_back(box->Checked() ? 1 : 0);
+  // The overlay of the frames; the choices of positions, vectors and scale go with their own
+  // lists and values, which their own edits and buttons take.
+  for (const RadioButton* button : {RadioButton5, RadioButton6}) ticked.push_back(button->Checked() ? 1 : 0);
+  // The trajectories asked for, taken from the panel into the program's settings.
+  if (const ProgramSettings* program = request_.program) {
+    const int count = std::clamp<int>(program->TrackVectorCount, 0, static_cast<int>(program->TrackVectorList.size()));
+    ticked.push_back(count);
+    ticked.insert(ticked.end(), program->TrackVectorList.begin(), program->TrackVectorList.begin() + count);
+  }
+  return StateKeyOf(ticked);
 }
 
 void TPlanWindow::DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) {
   DrawnFrom other = was;
   other.position = now.position;
+  if (other.settings != now.settings) {
+    // A box ticked or a button chosen in the panel is taken at once, as "Обновить" takes it.
+    TakePanel();
+    DrawAfterEdit();
+    return;
+  }
   if (other == now)
     RunPanelDraw(1);
   else
@@ -373,7 +396,7 @@ void TPlanWindow::BindModel(const OpenRequest& request) {
 
 void TPlanWindow::Button_ReViewClick() {
   if (!bound_) return;
-  PanelToPlan();
+  TakePanel();
   lastProblems_.clear();
   if (state_.RefitPending == 0) {
     RunPanelDraw(1);

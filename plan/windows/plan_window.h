@@ -48,12 +48,15 @@ class TPlanWindow : public MdiChildForm,
   void RunPanelDraw(int mode) override;
   void Button_ReViewClick() override;
   // What the picture is drawn from: the model's edits and count of positions, the positions
-  // chosen while the plan draws chosen positions, and in movie mode the position (a photo shows
-  // its positions whatever position a run stands at).
+  // chosen while the plan draws chosen positions, in movie mode the position (a photo shows
+  // its positions whatever position a run stands at), and the settings ticked in the panel.
   DrawnFrom StateNow() const override;
-  // Another position alone draws that position (a frame of a movie); anything else draws
+  // Another position alone draws that position (a frame of a movie); a setting changed in the
+  // panel (its check boxes, overlay, trajectories) is taken (TakePanel); anything else draws
   // everything again (DrawAfterEdit).
   void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
+  // The panel's settings into the model's plan settings, as "Обновить" takes them.
+  virtual void TakePanel() { PanelToPlan(); }
   // An edit of the model or another count of positions or choice of positions: everything is
   // drawn again from the model, as a Refresh draws it, with the settings the panel last took
   // (what is typed into it and not yet taken stays for the Refresh). A view the user placed
@@ -203,6 +206,9 @@ class TPlanWindow : public MdiChildForm,
   WindowFlag openFlag_;
 
  private:
+  // The panel's check boxes, its overlay of frames and the trajectories' list as a number
+  // (DrawnFrom::settings).
+  uint64_t PanelSettings() const;
   PlanPictures Pictures();
   void ShowProblems(const RunProblems& problems);
 

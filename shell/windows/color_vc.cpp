@@ -135,6 +135,7 @@ bool TColorVC::WritePaletteFile() {
 }
 
 bool TColorVC::PutDefaultPalette() {
+  const EditNote note(document_, [this] { return RecordsKey(document_->ColorTable, document_->ColorTableRows); });
   document_->ColorTableRows = DefaultColorTable(kColorTableCapacity, document_->ColorTable);
   return WritePaletteFile();
 }
@@ -205,6 +206,7 @@ bool TColorVC::ColorVC__wt() {
       table[k - 1][col - 1] = color;
     }
   }
+  const EditNote note(document_, [this] { return RecordsKey(document_->ColorTable, document_->ColorTableRows); });
   document_->ColorTable = table;
   document_->ColorTableRows = std::clamp(rows, 1, static_cast<int>(kColorTableCapacity));
   return WritePaletteFile();

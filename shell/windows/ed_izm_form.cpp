@@ -206,6 +206,10 @@ void TEd_izm_form::Button_defClick() {
 
 void TEd_izm_form::Save_argClick() {
   if (document_) {
+    // Every picture shows its values in the units chosen.
+    const EditNote note(document_, [this] {
+      return RecordsKey(document_->Model.Units, document_->Model_dop.Units, document_->PowerUnits);
+    });
     for (int c = 0; c < kModelChoices; ++c) {
       document_->Model.Units.*kModelFields[c] = UnitChoices[c];
       document_->Model_dop.Units.*kModelFields[c] = UnitChoices[c];

@@ -213,6 +213,8 @@ bool TTek_dop_form::Save_timeClick() {
   PutPrecision(values, document_->Model.Units, document_->PowerUnits);
   ED_IZM_E power = document_->PowerUnits;
   PutPrecision(values, document_->Model_dop.Units, power);
+  // The pictures write their numbers with the digits chosen.
+  if (values != PrecisionBackup) document_->NoteEdited();
   state_.TekDopFormOpen = 0;
   CloseSelf();
   return true;

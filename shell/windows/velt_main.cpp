@@ -326,6 +326,8 @@ TVELT_main::TVELT_main() : MdiFrame(kDesignCaption), document_(std::make_unique<
   StatusBar1->SetPanelRightToLeft(2, true);
   // The folder panel takes what the others leave (SizeStatusPanels).
   StatusBar1->SetStretchPanel(1);
+  // A message (a run's problems) shows whole: its panel widens into the folder's and wraps.
+  StatusBar1->SetPanelGrows(0, true);
   StatusBar1->SetPanelAlignment(3, PanelAlignment::Right);
   StatusBar1->SetPanelBevel(3, PanelBevel::None);
   Timer1 = new IntervalTimer(this, 1000, true);

@@ -3,6 +3,10 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
+
+#include "model/model_document.h"
+#include "model/shipped_files.h"
 
 namespace {
 
@@ -107,6 +111,16 @@ bool ModelStateFollower::FollowModelState() {
   DrawWhatDiffers(was, now);
   following_ = false;
   return true;
+}
+
+uint64_t BytesKey(std::string_view bytes) { return ShippedFingerprint(bytes); }
+
+EditNote::EditNote(ModelDocument* doc, std::function<uint64_t()> key) : doc_(doc), key_(std::move(key)) {
+  if (doc_) before_ = key_();
+}
+
+EditNote::~EditNote() {
+  if (doc_ && key_() != before_) doc_->NoteEdited();
 }
 
 uint64_t StateKeyOf(std::span<const int32_t> values) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "shell/windows/program_state.h"
 
@@ -154,6 +156,34 @@ class ModelStateFollower {
   DrawnFrom drawn_;
   bool following_ = false;
 };
+
+// A user's action in a window that edits the model: made at the action's start, it reads what
+// the window edits (`key`, a number that moves with it) and reads it again when the action
+// ends; when the two differ the edit is noted (ModelDocument::NoteEdited), so every picture
+// drawn from the model follows it. A refresh that writes back what the model held redraws
+// nothing else. A window makes one for its outermost handler.
+class EditNote {
+ public:
+  EditNote(ModelDocument* doc, std::function<uint64_t()> key);
+  ~EditNote();
+  EditNote(const EditNote&) = delete;
+  EditNote& operator=(const EditNote&) = delete;
+
+ private:
+  ModelDocument* doc_;
+  std::function<uint64_t()> key_;
+  uint64_t before_ = 0;
+};
+
+// EditNote's keys: a number that moves with the bytes, or with the bytes of the records (taken
+// by value: fields of packed records; records without padding, as the model's are).
+uint64_t BytesKey(std::string_view bytes);
+template <class... Records>
+uint64_t RecordsKey(const Records... records) {
+  std::string bytes;
+  (bytes.append(reinterpret_cast<const char*>(&records), sizeof records), ...);
+  return BytesKey(bytes);
+}
 
 // A number that stands for a list of values in a DrawnFrom (a window's positions chosen, its
 // settings): equal lists give equal numbers, and lists that differ, other numbers but by a

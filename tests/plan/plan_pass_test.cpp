@@ -655,6 +655,10 @@ DrawnPicture DrawPicture(LoadsPlan& plan, const PlacementCase& c) {
   input.doc = &doc;
   input.state = &state;
   input.sources = PlanSourcesFrom(doc);
+  // The trajectories of the ends of both contours' vectors, on their own layer.
+  static const int32_t kTracked[] = {1, 2, 3, 5, 6, 7};
+  input.sources.trackVectors = kTracked;
+  input.sources.trackVectorCount = static_cast<int>(std::size(kTracked));
   input.kind = c.picture == Picture::Structure ? PlanWindowKind::Structure : PlanWindowKind::Positions;
   // The view fitted as the window fits it when it opens; then moved where the case asks.
   const auto moveView = [&] { p.ViewOrigin[0] += c.moved * W; };
@@ -689,10 +693,19 @@ DrawnPicture DrawPicture(LoadsPlan& plan, const PlacementCase& c) {
   }
   window.DrawnPosition = -1;
   window.KeepOrigin = true;
+  // The whole cycle drawn as the window draws it when it opens, which makes the trajectories'
+  // layer; then the position, as a frame draws it over that layer.
+  RecordedPictures opened(W, H);
+  PlanPanelDraw(window, opened.pictures, input, 4);
+  window.DrawnPosition = -1;
   RecordedPictures drawn(W, H);
   PlanPanelDraw(window, drawn.pictures, input, 0);
-  return {velt_test::TextBoxes(drawn.figure), DrawnLines(drawn.figure, W, H), state.Labels.PlacedLabels(),
-          RectOfClip(p.DrawRect)};
+  // The lines of the figure and those of the trajectories' layer under it.
+  std::vector<CanvasSegment> lines = DrawnLines(drawn.figure, W, H);
+  const std::vector<CanvasSegment> tracks = DrawnLines(opened.trackFigure, W, H);
+  EXPECT_GE(tracks.size(), 36u) << "no trajectories drawn";
+  lines.insert(lines.end(), tracks.begin(), tracks.end());
+  return {velt_test::TextBoxes(drawn.figure), lines, state.Labels.PlacedLabels(), RectOfClip(p.DrawRect)};
 }
 
 bool Within(const CanvasRect& inner, const CanvasRect& outer) {
@@ -713,9 +726,11 @@ std::string BoxText(const CanvasRect& r) {
 
 // Every picture that writes labels, at its size and with its view moved so that the mechanism
 // reaches past the edge: the two-contour four-bar with its vectors numbered, its argument, its
-// unknowns, a link formula and the loads. Each label lies whole within the drawing rectangle,
-// on no other label and on no line of the drawing (the lines a label draws itself, as the bar
-// over "r", lie within its box); every text written within the rectangle belongs to a label.
+// unknowns, a link formula and the loads, the plans and the structure window with the
+// trajectories of its vectors' ends. Each label lies whole within the drawing rectangle, on no
+// other label and on no line of the drawing, the trajectories' among them (the lines a label
+// draws itself, as the bar over "r", lie within its box); every text written within the
+// rectangle belongs to a label.
 TEST(LabelPlacement, EveryPictureKeepsItsLabelsApartClearOfItsLinesAndWithin) {
   for (const PlacementCase& c : kPlacementCases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 // Refresh would draw, where before it kept the old one until the user pressed "Обновить".
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -15,7 +16,10 @@
 #include "analysis/windows/analyz_par_window.h"
 #include "analysis/windows/register_analysis_windows.h"
 #include "input/windows/arguments_window.h"
+#include "input/windows/force_mod.h"
 #include "input/windows/kinem_mod.h"
+#include "input/windows/massa.h"
+#include "input/windows/moments_mod.h"
 #include "model/units.h"
 #include "plan/windows/plan_window.h"
 #include "platform/dialogs.h"
@@ -72,6 +76,9 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
     std::string error;
     ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
     Main().Document().Config.CfgPlayDelayMs = 0;
+    // The loads plan shows the forces, the weights and the reactions.
+    ModelConfig& config = Main().Document().Config;
+    config.CfgShowForces = config.CfgShowGravity = config.CfgShowReactions = 1;
     Main().RefreshCommands();
   }
 
@@ -129,11 +136,51 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
     next->setFocus(Qt::MouseFocusReason);
     ProcessPendingEvents();
   }
+
+  // Types a value into the cell of a value table's grid, ends the cell with Enter and takes
+  // the table with its "Обновить".
+  static void TypeIntoCell(ValueTableWindow* table, int row, const std::string& text) {
+    table->DG_ARG->setFocus(Qt::MouseFocusReason);
+    table->DG_ARG->SetCurrentCell(1, row);
+    QTest::keyClick(table->DG_ARG, Qt::Key_F2);
+    auto* editor = table->DG_ARG->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromStdString(text));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ProcessPendingEvents();
+    QTest::mouseClick(table->Button_ReView, Qt::LeftButton);
+    ProcessPendingEvents();
+  }
+
+  // One load put in use on `vector` through the count and vector edits of the loads window
+  // opened through `button`, its value typed at position 0; the window is closed again.
+  template <class W>
+  void TypeOneLoad(const char* button, ChildWindowId id, Edit* W::*count, const char* vector, const char* value) {
+    W* w = OpenThrough<W>(button, id);
+    ASSERT_NE(w, nullptr);
+    // The count's edit is left for the Save button: the others are off while no load is in use.
+    TypeInto(w->*count, "1", w->Save_arg);
+    TypeInto(w->N_vect, vector, w->*count);
+    TypeIntoCell(w, 1, value);
+    Press(button);
+  }
+
+  // Opens a window through its tool button.
+  template <class W>
+  W* OpenThrough(const char* button, ChildWindowId id) {
+    Press(button);
+    auto* w = dynamic_cast<W*>(OpenWindow(id));
+    EXPECT_NE(w, nullptr) << button;
+    return w;
+  }
 };
 
 // The count of positions typed in the arguments window, a vector's length typed in the
-// kinematic editor, and the run window's steps and stop: every other window shows at once
-// the picture its Refresh draws. (The editor draws its own edits as its handlers do.)
+// kinematic editor, a value typed in the arguments, mass, forces and moments windows, the run
+// window's steps and stop, the plans' vector numbering ticked and their trajectories typed:
+// every window shows at once the picture its Refresh draws. (The editor draws its own edits as
+// its handlers do.)
 TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
   const std::vector<QWidget*> windows = OpenAll();
   ASSERT_EQ(windows.size(), DrawingWindows().size());
@@ -149,6 +196,43 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
   };
   const double coupler = Main().Document().VectorTable()[2].Value[0];
   const Change changes[] = {
+      {"a value typed in the arguments window",
+       [&] {
+         auto* args = OpenThrough<ArgumentsWindow>("Arg_Model", ChildWindowId::ArgumentMod);
+         ASSERT_NE(args, nullptr);
+         TypeIntoCell(args, 2, "100");
+         Press("Arg_Model");
+       },
+       {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak, ChildWindowId::ModZavPar}},
+      {"a mass typed in the mass window",
+       [&] {
+         auto* mass = OpenThrough<TMassa>("Mass_Mod", ChildWindowId::Massa);
+         ASSERT_NE(mass, nullptr);
+         QTest::mouseClick(mass->increase_tek, Qt::LeftButton);  // the coupler
+         ASSERT_EQ(mass->CurrentVector(), 2);
+         const double before = Main().Document().VectorTable()[mass->CurrentVector()].MassProps.Masses[0];
+         mass->Edit1->setFocus(Qt::MouseFocusReason);
+         mass->Edit1->selectAll();
+         QTest::keyClicks(mass->Edit1, "7");
+         QTest::keyClick(mass->Edit1, Qt::Key_Return);
+         ProcessPendingEvents();
+         const double typed = Main().Document().VectorTable()[mass->CurrentVector()].MassProps.Masses[0];
+         ASSERT_NE(typed, before);
+         Press("Mass_Mod");
+       },
+       {ChildWindowId::ModPlanReak}},
+      {"a force typed in the forces window",
+       [&] {
+         TypeOneLoad<TForce_Mod>("Force_Mod1", ChildWindowId::ForceMod, &TForce_Mod::N_FORCE, "2", "2500");
+         ASSERT_EQ(Model().Loads.ForceCount, 1);  // on the coupler
+       },
+       {ChildWindowId::ModPlanReak}},
+      {"a moment typed in the moments window",
+       [&] {
+         TypeOneLoad<TMoments_Mod>("Moment_Model", ChildWindowId::MomentsMod, &TMoments_Mod::N_MOMENT, "3", "-40");
+         ASSERT_EQ(Model().Loads.MomentCount, 1);  // on the rocker
+       },
+       {ChildWindowId::ModPlanReak}},
       {"the count of positions",
        [&] {
          Press("Arg_Model");
@@ -192,6 +276,23 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
          ASSERT_EQ(Model().CurrentPosition, 0);
        },
        {}},
+      {"the plans' vector numbering ticked",
+       [&] {
+         auto* plans = dynamic_cast<TPlanWindow*>(OpenWindow(ChildWindowId::ModPLanPol));
+         ASSERT_NE(plans, nullptr);
+         ASSERT_FALSE(plans->CheckBox1->Checked());
+         QTest::mouseClick(plans->CheckBox1, Qt::LeftButton, {}, QPoint(6, plans->CheckBox1->height() / 2));
+         ProcessPendingEvents();
+         ASSERT_TRUE(plans->CheckBox1->Checked());
+       },
+       {ChildWindowId::ModPLanPol}},
+      {"the trajectories typed in the plans",
+       [&] {
+         auto* plans = dynamic_cast<TPlanWindow*>(OpenWindow(ChildWindowId::ModPLanPol));
+         ASSERT_NE(plans, nullptr);
+         TypeInto(plans->Edit7, "1,2,3", plans->Edit1);
+       },
+       {ChildWindowId::ModPLanPol}},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);

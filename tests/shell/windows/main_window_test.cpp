@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run_problems.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
 #include "model/config_ini.h"
@@ -304,8 +305,8 @@ TEST_F(ShellTest, ClosingTheFrameRunsTheCloseSequence) {
 }
 
 // A long message in the status bar beside the folder of a model deep in the disk: the window
-// keeps its width and its tool panels their place under the user's mouse; the message is cut
-// to its panel and shows whole in the panel's tooltip.
+// keeps its width and its tool panels their place under the user's mouse; the message shows
+// whole, its panel widened into the folder's, and whole in the panel's tooltip too.
 TEST_F(ShellTest, LongStatusTextsLeaveTheWindowItsWidth) {
   const fs::path deep = home_ / "Модели кафедры теории механизмов и машин" / "курсовые проекты 2024 года" / "группа 3";
   fs::create_directories(deep);
@@ -332,8 +333,9 @@ TEST_F(ShellTest, LongStatusTextsLeaveTheWindowItsWidth) {
   EXPECT_EQ(w.StatusText(0), message);
   const QList<QLabel*> panels = w.StatusBar1->findChildren<QLabel*>();
   ASSERT_EQ(panels.size(), 4);
+  // The message shows whole: its panel widens into the folder's, and wraps if need be.
   EXPECT_EQ(panels[0]->toolTip().toStdString(), message);
-  EXPECT_NE(panels[0]->text().toStdString(), message);
+  EXPECT_EQ(panels[0]->text().replace(QLatin1Char('\n'), QLatin1Char(' ')).toStdString(), message);
   EXPECT_TRUE(FindClippedTexts(w.StatusBar1).empty()) << DescribeClippedTexts(FindClippedTexts(w.StatusBar1));
   for (QLabel* panel : panels)
     EXPECT_LE(panel->mapTo(w.StatusBar1, QPoint(panel->width(), 0)).x(), w.StatusBar1->width())
@@ -345,6 +347,55 @@ TEST_F(ShellTest, LongStatusTextsLeaveTheWindowItsWidth) {
   EXPECT_TRUE(panels[0]->toolTip().isEmpty());
   EXPECT_EQ(w.width(), width);
 }
+
+// A run with five problems, as the model editor reports it in the status bar: at the main
+// window's usual size the summary shows whole, in both languages: its panel widens into the
+// folder's and the text wraps onto a second line between words, each line within the panel
+// and both within its height; the whole text stays in the tooltip, and the window keeps its
+// width. A short text afterwards gives the bar its one line back.
+class RunSummaryStatusTest : public ShellTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunSummaryStatusTest, AProblemSummaryShowsWholeInTheStatusBar) {
+  const int lang = GetParam();
+  TVELT_main& w = Main();
+  w.show();
+  ProcessPendingEvents();
+  const int width = w.width();
+  ASSERT_EQ(width, 1067);
+  const int barHeight = w.StatusBar1->height();
+  RunProblems problems;
+  for (int position : {0, 1, 2, 3}) problems.SeriesNotRead("four_bardop.twr", position);
+  for (const char* file : {"four_bar.a0", "four_bar.a1"}) problems.SeriesNotRead(file, 5);
+  problems.ContourNotClosed(2, 17);
+  problems.SeriesNotWritten("four_bar.eie", 9);
+  ASSERT_EQ(problems.Items().size(), 5u);
+  const std::string summary = problems.Summary(lang);
+  static_cast<DocumentHost&>(w).Status(0, summary);
+  ProcessPendingEvents();
+  EXPECT_EQ(w.width(), width);
+  EXPECT_EQ(w.StatusText(0), summary);
+  const QList<QLabel*> panels = w.StatusBar1->findChildren<QLabel*>();
+  ASSERT_EQ(panels.size(), 4);
+  QLabel* panel = panels[0];
+  const QStringList lines = panel->text().split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), summary) << "the summary is cut";
+  EXPECT_LE(lines.size(), PanelStatusBar::kGrownLines);
+  const int room = panel->width() - WidthForText(panel, QString());
+  for (const QString& line : lines) EXPECT_LE(panel->fontMetrics().horizontalAdvance(line), room) << line.toStdString();
+  EXPECT_GE(panel->contentsRect().height(), panel->fontMetrics().lineSpacing() * static_cast<int>(lines.size()));
+  EXPECT_EQ(panel->toolTip().toStdString(), summary);
+  EXPECT_TRUE(FindClippedTexts(w.StatusBar1).empty()) << DescribeClippedTexts(FindClippedTexts(w.StatusBar1));
+  // The folder's panel keeps some room beside it, and no panel leaves the bar.
+  EXPECT_GE(panels[1]->width(), PanelStatusBar::kStretchKeeps);
+  for (QLabel* p : panels) EXPECT_LE(p->mapTo(w.StatusBar1, QPoint(p->width(), 0)).x(), w.StatusBar1->width());
+  w.Status(0, LangText(lang, 2));
+  ProcessPendingEvents();
+  EXPECT_EQ(panel->text().toStdString(), LangText(lang, 2));
+  EXPECT_TRUE(panel->toolTip().isEmpty());
+  EXPECT_EQ(w.StatusBar1->height(), barHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, RunSummaryStatusTest, ::testing::Values(0, 1));
 
 // "Записать как" into a folder deep in the disk puts the new and the old folder into panel 1.
 // In either language every panel keeps its place and width: panel 1 shows its text cut, whole
