@@ -43,6 +43,9 @@ const int kChecked[] = {0, 5, 13, 22, 30};
 
 struct P2 {
   double x = 0, y = 0;
+  P2 operator+(P2 b) const { return {x + b.x, y + b.y}; }
+  P2 operator-(P2 b) const { return {x - b.x, y - b.y}; }
+  P2 operator*(double k) const { return {k * x, k * y}; }
 };
 bool SamePoint(P2 a, P2 b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-9 * (1 + std::hypot(a.x, a.y)); }
 
@@ -343,9 +346,6 @@ constexpr double kStep = 2e-5;     // s
 constexpr double kGravity = 9.81;  // the force analysis takes gravity along -Y always
 constexpr double kBalanceTolerance = 1e-5;
 
-P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
-P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-P2 operator*(double k, P2 a) { return {k * a.x, k * a.y}; }
 double Cross(P2 a, P2 b) { return a.x * b.y - a.y * b.x; }
 double Dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
 P2 Polar(double r, double angle) { return {r * std::cos(angle), r * std::sin(angle)}; }
@@ -376,7 +376,7 @@ Pose PoseOf(const Mechanism& m) {
 
 // The poses at a checked position (1) and at the positions before (0) and after (2) it, h apart
 // in time, and the rates of a point or an angle over them.
-struct Near {
+struct NearPoses {
   std::array<Pose, 3> pose;
   double h = 0;
   // The point at (r, a) from vector v's start, a from its angle.
@@ -385,8 +385,8 @@ struct Near {
     for (std::size_t i = 0; i < 3; ++i) p[i] = pose[i].start.at(v) + Polar(r, pose[i].angle.at(v) + a);
     return p;
   }
-  P2 Velocity(const std::array<P2, 3>& p) const { return (0.5 / h) * (p[2] - p[0]); }
-  P2 Acceleration(const std::array<P2, 3>& p) const { return (1 / (h * h)) * (p[2] - 2 * p[1] + p[0]); }
+  P2 Velocity(const std::array<P2, 3>& p) const { return (p[2] - p[0]) * (0.5 / h); }
+  P2 Acceleration(const std::array<P2, 3>& p) const { return (p[2] - p[1] * 2 + p[0]) * (1 / (h * h)); }
   double Rate(int v) const { return enginetest::AngleDiff(pose[2].angle.at(v), pose[0].angle.at(v)) / (2 * h); }
   double Accel(int v) const {
     return (enginetest::AngleDiff(pose[2].angle.at(v), pose[1].angle.at(v)) -
@@ -409,7 +409,7 @@ struct Balance {
 
 // The loads of each moving body (by the mechanism's map; no vector on a slide carries loads in
 // the table, so each vector's loads go with its body) near a checked position, and their power.
-double AddLoads(const Mechanism& m, const MechanismCase& mechanism, const Near& near, std::map<int, Balance>& on) {
+double AddLoads(const Mechanism& m, const MechanismCase& mechanism, const NearPoses& near, std::map<int, Balance>& on) {
   double power = 0;
   const Dinam& d = m.model->Loads;
   for (const auto& [v, body] : mechanism.body) {
@@ -444,7 +444,7 @@ double AddLoads(const Mechanism& m, const MechanismCase& mechanism, const Near& 
 
 // Checks the forces `f` of one method at checked position i (the first writing's `ends`) against
 // the loads on each body `on` there, the driving moment among them.
-void ExpectNewtonEuler(const MechanismCase& mechanism, const Ends& ends, const Near& near, const Forces& f,
+void ExpectNewtonEuler(const MechanismCase& mechanism, const Ends& ends, const NearPoses& near, const Forces& f,
                        std::map<int, Balance> on, const std::string& at) {
   // The largest force of the mechanism, a pin's or a load's, sets the tolerance of every
   // balance, of its moments (N m) as of a metre's arm.
@@ -524,7 +524,7 @@ void ExpectNewtonEuler(const MechanismCase& mechanism, const std::vector<Ends>& 
   mechanism.build(near3);
   for (std::size_t i = 0; i < checked; ++i) {
     const std::string at = std::string(mechanism.name) + ", position " + std::to_string(kChecked[i]);
-    Near near;
+    NearPoses near;
     near.h = kStep;
     for (std::size_t s = 0; s < 3; ++s) {
       ASSERT_TRUE(near3.Solve(int(3 * i + s))) << at << ", step " << s;
