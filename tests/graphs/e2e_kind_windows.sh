@@ -60,6 +60,10 @@ PYEOF
 # The tool buttons of the output panel at the right: name and height in the main window.
 buttons=("sums 241" "angles 286" "increments 331" "energy 407" "reactions 565")
 
+# True once the main window shows a second curve (more than 100 pixels of its green), or none.
+second_curve_shown() { green=$(colour_pixels "$main" '#008000') && [ "$green" -gt 100 ]; }
+no_curve_shown() { green=$(colour_pixels "$main" '#008000') && [ "$green" -le 100 ]; }
+
 # One run: the model's language $1 (0 Russian, 1 English), the screenshots' ending $2.
 run() {
   sed -i "38s/.*/$1\r/" "$model/config.ini"
@@ -67,20 +71,19 @@ run() {
   local main
   open_model_folder '^Выбор папки данных векторной модели' "$model"
   main=$(wait_window '^ VELT v\.23\.03\.14 ') || fail "model not opened"
-  local entry name y green
+  local entry name y
   for entry in "${buttons[@]}"; do
     read -r name y <<<"$entry"
+    # No curve before the window opens: a picture of the window closed before it, not yet
+    # redrawn, cannot stand for this one.
+    within 20 no_curve_shown || fail "a curve is shown before the $name window opens ($green green pixels)"
     xdotool windowfocus --sync "$main" 2>/dev/null || true
     eval "$(xdotool getwindowgeometry --shell "$main")"
     xdotool mousemove --window "$main" $((WIDTH - 52)) "$y" click 1
-    nap 4
+    within 20 second_curve_shown || fail "no second curve in the $name window ($green green pixels)"
     shoot "$main" "_${name}$2"
-    green=$(convert "$work/shot.png" -fill black +opaque '#008000' -fill white -opaque '#008000' \
-      -format '%[fx:round(mean*w*h)]' info:)
-    [ "$green" -gt 100 ] || fail "no second curve in the $name window ($green green pixels)"
     # The button again closes the window.
     xdotool mousemove --window "$main" $((WIDTH - 52)) "$y" click 1
-    nap 1
   done
   keys_to "$main" alt+F4
   answer_quit_questions "$main" Escape

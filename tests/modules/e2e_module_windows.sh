@@ -44,8 +44,16 @@ open_module() {
   nap 0.3
   [ $# -gt 0 ] && xdotool key --delay 150 "$@"
   xdotool key Return
-  nap 1.5
 }
+
+# The pixels of the work area's grey (#9F9F9F) in a picture of the main window, as $grey: a
+# module window that opens inside it covers some of it, and the grey comes back once the
+# windows are closed. $bare: the grey of the main window without a module window.
+count_grey() { grey=$(colour_pixels "$(main_window)" '#9F9F9F'); }
+full_size() { eval "$(xdotool getwindowgeometry --shell "$(main_window)")"; [ "$WIDTH" = 1580 ] && [ "$HEIGHT" = 1180 ]; }
+steady_grey() { local before=${grey:-}; count_grey; [ "$grey" = "$before" ]; }
+window_inside() { count_grey; [ "$grey" -lt $((bare - 40000)) ]; }
+no_window_inside() { count_grey; [ "$grey" -ge $((bare - 1000)) ]; }
 
 # Quits: the save question, where asked, No, the quit question Yes.
 quit_velt() {
@@ -67,7 +75,7 @@ close_all() {
   xdotool key --delay 150 Right Right Right Right Right Right
   nap 0.3
   xdotool key --delay 150 Up Return
-  nap 1
+  within 20 no_window_inside || fail "a module window is left after closing all ($grey of $bare grey pixels)"
 }
 
 # Opens one module window through the menu, keeps its picture and closes it:
@@ -78,12 +86,14 @@ shoot_module() {
   local name="$1" suffix="$2" window
   shift 2
   open_module "$@"
-  nap 1.5
   if [ "$name" = law14 ]; then
     window=$(wait_window 'Закон движения - задание №14') || fail "no piston law window"
   else
+    within 20 window_inside || fail "no $name window in the main window ($grey of $bare grey pixels)"
     window=$(main_window)
   fi
+  # Its first picture drawn whole.
+  nap 0.5
   shoot "$window" "$name$suffix"
   close_all
 }
@@ -96,7 +106,10 @@ run_language() {
   open_model_folder "$2" "$model"
   main=$(main_window)
   xdotool windowmove "$main" 0 0 windowsize "$main" 1580 1180 2>/dev/null || true
-  nap 1
+  within 20 full_size || fail "the main window is not made as large as the screen"
+  grey=""
+  within 20 steady_grey || fail "the main window does not settle"
+  bare=$grey
   shoot_module dvs "$1"
   shoot_module law14 "$1" Down
   shoot_module dvs1 "$1" Down Down

@@ -137,6 +137,13 @@ capture() {
   colours=$(convert -display "$display" "x:$1" -write "$work/shot.png" -format '%k' info:)
 }
 
+# The pixels of colour $2 (#RRGGBB) in window $1 (an id, or root) as it is on the screen now:
+# for a step that waits for what the window shows, without writing a picture.
+colour_pixels() {
+  convert -display "$display" "x:$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+    -precision 12 -format '%[fx:round(mean*w*h)]' info:
+}
+
 # Keeps a picture of window $1 (an id, or root) as $2 (under $shot_prefix, when the script has
 # one) and fails when it is blank.
 shoot() {
@@ -144,6 +151,17 @@ shoot() {
   [ "$colours" -gt 2 ] || fail "screenshot $2 is blank"
   [ -n "${shot_prefix:-}" ] && cp "$work/shot.png" "$shot_prefix$2"
   return 0
+}
+
+# Runs COMMAND... every fifth of a second until it succeeds, and returns 1 when it has not
+# within SECONDS: a step waits for what the program shows no longer than the program takes.
+within() {  # within SECONDS COMMAND...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    nap 0.2
+  done
 }
 
 # Types folder $2 into the folder picker titled $1 and confirms it.
