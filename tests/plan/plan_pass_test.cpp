@@ -485,6 +485,11 @@ TEST(LoadsPlanPass, ReactionLabelsStandAtTheirPins) {
   const auto stephenson = [](ModelDocument& d, std::string* e) {
     return velt_test::MakeStephensonSixBar(d, velt_test::StephensonListing::FromThePivot, e);
   };
+  // The second loop written O2 -> O6 -> D -> C -> A -> O2: the crank and the coupler each of two
+  // vectors, whose shares and pins crowd A.
+  const auto backwards = [](ModelDocument& d, std::string* e) {
+    return velt_test::MakeStephensonSixBar(d, velt_test::StephensonListing::Backwards, e);
+  };
   const int near = velt_test::kNeighbourhoodHeights, farthest = kLabelFarthestHeights;
   const Case cases[] = {{"four-bar, starts", nullptr, 0, 0, near, true},
                         {"four-bar, starts, the view moved", nullptr, 0, -0.33, near, true},
@@ -493,7 +498,8 @@ TEST(LoadsPlanPass, ReactionLabelsStandAtTheirPins) {
                         {"Stephenson six-bar, starts", stephenson, 0, 0, near, true},
                         {"Stephenson six-bar, starts, the view moved", stephenson, 0, -0.33, farthest, false},
                         {"Stephenson six-bar, both ends", stephenson, 2, 0, farthest, false},
-                        {"Stephenson six-bar, both ends, the view moved", stephenson, 2, -0.33, farthest, false}};
+                        {"Stephenson six-bar, both ends, the view moved", stephenson, 2, -0.33, farthest, false},
+                        {"Stephenson six-bar written backwards, both ends", backwards, 2, 0, farthest, false}};
   const CanvasPoint size{640, 740};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
