@@ -266,6 +266,7 @@ constexpr ProgramTextEntry kProgramTexts[] = {
      "Parameter %1: the number of values %2 is below 0"},
     {M::SynCountTooLarge, "Параметр %1: слишком много значений (%2)", "Parameter %1: too many values (%2)"},
     {M::SynToleranceNotPositive, "Точность %1 должна быть больше 0", "The accuracy %1 must be above 0"},
+    {M::SynCriterionNotComputed, "Критерий %1 не рассчитывается: %2", "Criterion %1 is not computed: %2"},
     {M::AnalysisVariantProgress, "Расчёт варианта %1 из %2 (%3). Esc - остановить",
      "Computing variant %1 of %2 (%3). Esc stops"},
     {M::AnalysisRunStopped, "Расчёт вариантов остановлен, модель восстановлена.",

@@ -207,6 +207,7 @@ enum class ProgramMessage : int {
   SynCountNegative,         // parameter %1: the number of values %2 is below 0
   SynCountTooLarge,         // parameter %1: %2 values are too many
   SynToleranceNotPositive,  // the accuracy %1 is not above 0
+  SynCriterionNotComputed,  // criterion %1 reads what is not computed: %2
   AnalysisVariantProgress,  // variant %1 of %2 (ranges) / (points); Esc stops
   AnalysisRunStopped,       // the analysis was stopped; the model is as it was
   AnalysisValueNotNumber,   // row %1: "%2" is not a number

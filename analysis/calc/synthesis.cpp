@@ -10,6 +10,7 @@
 #include "analysis/calc/analyz_par.h"
 #include "engine/dynamics.h"
 #include "engine/mass_centre.h"
+#include "engine/pin_forces.h"
 #include "engine/reactions.h"
 #include "engine/solve_context.h"
 #include "engine/solve_position.h"
@@ -308,6 +309,32 @@ bool SynthesisSearch::SolveAllPositions() {
     SolveCurrent();
   }
   return true;
+}
+
+std::string SynthesisCriteriaNotComputed(SolveContext& ctx, const MODEL& model, const Vector* table,
+                                         const SynthesisTask& task, int lang) {
+  const auto refuse = [&](int j, const std::string& why) {
+    return LangText(lang, ProgramMessage::SynCriterionNotComputed, {std::to_string(j + 1), why});
+  };
+  for (int j = 0; j < kSynCriterionCount; ++j) {
+    const SynCriterion& c = task.Criteria[j];
+    if (c.Kind == 10) {
+      const std::vector<int> uncomputed =
+          ReducedLoadsUncomputedBy(model.ContourCount, model.ContourOrder, model.Contours, table, model.Loads);
+      if (!uncomputed.empty()) return refuse(j, ReducedLoadsCoverNote(lang, uncomputed));
+    }
+    if (c.Kind != 11 || !IsModelVector(c.VectorNo)) continue;
+    const ReactionCover cover =
+        VectorReactionCover(model.ContourCount, model.ContourOrder, model.Contours, table, c.VectorNo);
+    if (cover != ReactionCover::Computed) return refuse(j, VectorReactionCoverNote(lang, {c.VectorNo}, cover));
+    const MechanismReading* reading = ReadingAt(ctx, model, table);
+    if (reading && WeldEnd(*reading, c.VectorNo, c.ElementNo)) {
+      const int across =
+          ReactionNeighbour(model.ContourCount, model.ContourOrder, model.Contours, c.VectorNo, c.ElementNo);
+      return refuse(j, "R" + std::to_string(c.VectorNo) + "-" + std::to_string(across) + ": " + LangText(lang, 3814));
+    }
+  }
+  return {};
 }
 
 double GoldenNarrow(const std::function<double(double)>& g, double a, double b, double tolerance,

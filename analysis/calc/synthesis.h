@@ -13,6 +13,8 @@ class ModelDocument;
 class SeriesStore;
 class SolveContext;
 struct ED_IZM;
+struct MODEL;
+struct Vector;
 
 constexpr int kSynParamCount = 5;
 constexpr int kSynCriterionCount = 3;
@@ -146,6 +148,14 @@ int64_t SynthesisCombinationCount(const SynthesisTask& task);
 // model, else the reason: vectors 1-500, centres 0-1, forces and moments 0-3, reduced-load
 // curves 1-6, reaction ends 0-1; for the golden section an accuracy above 0.
 std::string CheckSynthesisTask(const SynthesisTask& task, int lang);
+// Empty when every criterion of the task reads what the model's force analysis computes, else
+// why the first that does not: a criterion of the reduced loads while a contour nothing places
+// holds loads (ReducedLoadsUncomputedBy), of a vector's reaction the force analysis does not
+// compute (VectorReactionCover), or of a reaction end where vectors of one link meet at no
+// joint (WeldEnd). A run would otherwise compare values nothing computed with the criterion's
+// range. `table` holds the model's solved position, from which the mechanism is read.
+std::string SynthesisCriteriaNotComputed(SolveContext& ctx, const MODEL& model, const Vector* table,
+                                         const SynthesisTask& task, int lang);
 
 // The run's state, kept between runs.
 struct SynthesisRunState {

@@ -710,7 +710,11 @@ void TPar_Sintez::Save_argClick() {
   if (!doc_ || Running()) return;
   SynthesisTask& task = context_.Task;
   if (!PanelToSin()) return;
-  const std::string refused = CheckSynthesisTask(task, state_.LangEnglish);
+  std::string refused = CheckSynthesisTask(task, state_.LangEnglish);
+  if (refused.empty()) {
+    SolveContext ctx(*doc_);
+    refused = SynthesisCriteriaNotComputed(ctx, doc_->Model, doc_->VectorTable(), task, state_.LangEnglish);
+  }
   if (!refused.empty()) {
     Say(refused);
     return;

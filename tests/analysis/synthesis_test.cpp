@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "analysis/calc/synthesis.h"
+#include "engine/pin_forces.h"
 #include "engine/solve_context.h"
+#include "engine/solve_position.h"
 #include "model/cp1251.h"
 #include "model/folder_copy.h"
 #include "model/series.h"
 #include "model/units.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/cylinder_from_rod.h"
+#include "texts/lang_text.h"
 
 namespace {
 
@@ -163,6 +167,63 @@ TEST(SynthesisTask, RefusesNumbersTheRunWouldIndexWith) {
   fine.Criteria[0] = Criterion(12, 0, 0, 1);
   fine.Criteria[1] = Criterion(10, 0, 0, 1, 6);
   EXPECT_EQ(CheckSynthesisTask(fine, 1), "");
+}
+
+// A criterion that reads what the force analysis does not compute is refused before a run, with
+// the reason, in the user's language: the reduced loads or a reaction of the four-bar started at
+// the end of its own crank (nothing places it, and a moment loads its crank), and the end of the
+// cylinder's vector 3 where it meets the rod, a vector of its own link, at no joint. The same
+// criteria on the placed four-bar, and the other end of vector 3 (its slide at O4), are run.
+TEST(SynthesisTask, CriteriaOfForcesNothingComputesAreRefusedWithTheReason) {
+  enum Model { kPlaced, kDeclined, kCylinder };
+  struct Case {
+    const char* what;
+    Model model;
+    int kind, vector, element, language;
+    std::string said;  // held by the refusal; none when empty
+  } cases[] = {
+      {"reduced load, placed", kPlaced, 10, 0, 1, 0, ""},
+      {"reaction, placed", kPlaced, 11, graph_test::kCoupler, 1, 0, ""},
+      {"reduced load, declined", kDeclined, 10, 0, 1, 0, "Критерий 2 не рассчитывается: " + LangText(0, 3804)},
+      {"reduced load, declined, English", kDeclined, 10, 0, 1, 1, "Criterion 2 is not computed: " + LangText(1, 3804)},
+      {"reaction, declined", kDeclined, 11, graph_test::kCoupler, 0, 1, "Criterion 2 is not computed: "},
+      {"reaction at the weld", kCylinder, 11, 3, -1, 0, "Критерий 2 не рассчитывается: R3-2: " + LangText(0, 3814)},
+      {"reaction at the slide", kCylinder, 11, 3, -2, 1, ""},
+  };
+  for (Model model : {kPlaced, kDeclined, kCylinder}) {
+    graph_test::FourBar fb;
+    MODEL& m = fb.Model();
+    graph_test::PutConstantMoment(fb, 40);
+    if (model == kCylinder) {
+      std::string error;
+      ASSERT_TRUE(velt_test::MakeCylinderFromTheRod(*fb.doc, &error)) << error;
+    }
+    const int k = m.ContourOrder[0];
+    if (model == kDeclined) m.Contours[k].StartMode = 1, m.Contours[k].StartVector = m.Contours[k].Vectors[0];
+    SolveContext ctx(*fb.doc);
+    m.CurrentPosition = 0;
+    (void)SolvePosition(ctx, m, fb.doc->VectorTable());
+    for (const Case& c : cases) {
+      if (c.model != model) continue;
+      SCOPED_TRACE(c.what);
+      // The cylinder's ends by what stands across them: -1 the rod (2), -2 the frame at O4 (4).
+      int element = c.element;
+      if (element < 0)
+        for (int end = 0; end < 2; ++end)
+          if (ReactionNeighbour(m.ContourCount, m.ContourOrder, m.Contours, 3, end) == (c.element == -1 ? 2 : 4))
+            element = end;
+      ASSERT_GE(element, 0);
+      SynthesisTask task;
+      task.Criteria[0] = Criterion(1, graph_test::kCoupler, 0, 1);
+      task.Criteria[1] = Criterion(c.kind, c.vector, 0, 1, element);
+      ASSERT_EQ(CheckSynthesisTask(task, c.language), "");
+      const std::string said = SynthesisCriteriaNotComputed(ctx, m, fb.doc->VectorTable(), task, c.language);
+      if (c.said.empty())
+        EXPECT_EQ(said, "");
+      else
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    }
+  }
 }
 
 TEST(SynthesisFile, RoundTripKeepsEveryFieldAtItsOffset) {

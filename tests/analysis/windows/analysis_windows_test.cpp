@@ -969,6 +969,37 @@ TEST_F(SynthesisWindowTest, RefusedTasksRunNothing) {
   }
 }
 
+// With the four-bar started at the end of its own crank, which a moment loads, nothing places
+// the contour: a criterion of the reduced loads would compare values nothing computed. The run
+// does not start and the user reads which criterion and why, in the window's language.
+TEST_F(SynthesisWindowTest, ACriterionOfReducedLoadsNothingComputesRunsNothingAndSaysWhy) {
+  graph_test::PutConstantMoment(fb, 40);
+  MODEL& m = fb.Model();
+  const int k = m.ContourOrder[0];
+  m.Contours[k].StartMode = 1, m.Contours[k].StartVector = m.Contours[k].Vectors[0];
+  for (int language : {0, 1}) {
+    state.LangEnglish = language;
+    TPar_Sintez* s = OpenSynthesis();
+    EnterCouplerTask(s, 0, 1);
+    PickItem(s->CriterionKind[1], 10);
+    TypeAndLeave(s->CriterionElement[1], "1");
+    TypeAndLeave(s->CriterionFrom[1], "-1");
+    TypeAndLeave(s->CriterionTo[1], "1");
+    fb.ui.messages.clear();
+    DialogScript::Push(DialogAnswer::No());  // were a run to start, it would not wait on a box
+    Click(s->Save_arg);
+    EXPECT_FALSE(s->Running()) << language;
+    ASSERT_EQ(fb.ui.messages.size(), 1u) << language;
+    EXPECT_EQ(
+        fb.ui.messages[0].rfind(language == 0 ? "Критерий 2 не рассчитывается: " : "Criterion 2 is not computed: ", 0),
+        0u)
+        << fb.ui.messages[0];
+    EXPECT_NE(fb.ui.messages[0].find(LangText(language, 3813)), std::string::npos) << fb.ui.messages[0];
+    s->Close();
+    ProcessPendingEvents();
+  }
+}
+
 TEST_F(SynthesisWindowTest, LettersInAVectorFieldKeepThePreviousNumber) {
   TPar_Sintez* s = OpenSynthesis();
   TypeAndLeave(s->ParamVector[0], "3");
