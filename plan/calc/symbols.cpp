@@ -383,6 +383,13 @@ struct BesidePlace {
   int rank = 4;
 };
 
+// How far a label's box stands from the point it names: the larger of the gaps across and down.
+int GapFrom(const CanvasRect& box, CanvasPoint anchor) {
+  const int across = std::max({box.left - anchor.x, anchor.x - box.right, 0});
+  const int down = std::max({box.top - anchor.y, anchor.y - box.bottom, 0});
+  return std::max(across, down);
+}
+
 BesidePlace PlaceBeside(CanvasPoint anchor, const CanvasRect& extent, const CanvasRect& within,
                         const LabelLayout* layout) {
   constexpr int kGap = 2, kStep = 3;
@@ -447,7 +454,9 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
   const CanvasPoint own{anchor.x + 2, anchor.y + 2};
   if (auto* lines = dynamic_cast<LinesCanvas*>(&canvas)) lines->AddPoint(anchor);
   if (WriteMeasuredLabel(canvas, own, forms.front())) return;
-  // The first form with a place beside the anchor; where none has one, the best placed.
+  // The first form with a place beside the anchor; where none has one, the best placed, and of
+  // two placed alike the one nearer the anchor (a compact form keeps beside a crowded pin where
+  // the one-line form finds its clear place farther off).
   std::size_t best = 0;
   BesidePlace place;
   std::optional<CanvasRect> extent;
@@ -455,7 +464,9 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
     const std::optional<CanvasRect> e = DrawingExtent(canvas, [&](Canvas& on) { forms[k](on, own); });
     if (!e) continue;
     const BesidePlace p = PlaceBeside(anchor, *e, within, layout);
-    if (extent && p.rank >= place.rank) continue;
+    if (extent &&
+        (p.rank > place.rank || (p.rank == place.rank && GapFrom(p.box, anchor) >= GapFrom(place.box, anchor))))
+      continue;
     best = k, place = p, extent = e;
   }
   if (!extent) {

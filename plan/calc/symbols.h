@@ -205,7 +205,7 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
 // A label that may be written in several forms, the first the one to read (on one line), the
 // others ever more compact (wrapped): the first form that has a place clear of the labels and
 // lines and nearer the anchor than other points goes there; where none has, the form placed best
-// as above (the earlier where two are placed alike).
+// as above (of two placed alike the nearer the anchor, the earlier where as near).
 void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& within,
                      const std::vector<std::function<void(Canvas&, CanvasPoint)>>& forms, LabelLayout* layout);
 
