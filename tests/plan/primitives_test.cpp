@@ -430,6 +430,33 @@ TEST(DrawLabelBeside, WrapsWhereTheLineHasNoRoom) {
   }
 }
 
+// A pin whose neighbourhood other labels fill but for a slot below it, too narrow for the one
+// line, with another named point in the slot: neither form has a place nearer its pin than the
+// other point, the line has a clear one only far off, the wrapped form in the slot. The wrapped
+// form stands there, beside its pin.
+TEST(DrawLabelBeside, ACompactFormClearBesideItsPinGoesBeforeALineFarOff) {
+  const std::vector<std::function<void(Canvas&, CanvasPoint)>> forms = {
+      [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R1-2=26.46"); },
+      [](Canvas& to, CanvasPoint at) {
+        to.TextOut(at.x, at.y, "R1-2");
+        to.TextOut(at.x, at.y + 13, "=26.46");
+      }};
+  const CanvasPoint pin{200, 150};
+  RecordingCanvas canvas(800, 600);
+  LabelLayout layout;
+  for (const CanvasRect& r : {CanvasRect{0, 0, 400, 151}, CanvasRect{0, 183, 400, 300}, CanvasRect{0, 151, 201, 183},
+                              CanvasRect{241, 151, 400, 183}})
+    layout.Take(r);
+  layout.TakePoints({{221, 167}});
+  DrawLabelBeside(canvas, pin, {0, 0, 800, 600}, forms, &layout);
+  const std::vector<velt_test::TextBox> texts = velt_test::TextBoxes(canvas);
+  ASSERT_EQ(texts.size(), 2u) << "the wrapped form";
+  for (const velt_test::TextBox& t : texts) {
+    EXPECT_TRUE(t.box.left >= 201 && t.box.right <= 241 && t.box.top >= 151 && t.box.bottom <= 183)
+        << t.text << " at " << t.box.left << ", " << t.box.top;
+  }
+}
+
 // On a canvas that only measures (the fit of the view) the label is written below right of its
 // point, where it asks for room; without a layout it stands at its point all the same.
 TEST(DrawLabelBeside, MeasuredBelowRightAndPlacedWithoutALayout) {
