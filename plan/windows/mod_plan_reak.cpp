@@ -74,7 +74,10 @@ void TMod_Plan_Reak::Button_ReViewClick() {
   TakePanel();
   PLAN_POL& plan = Model().PlanOptions;
   ForgetShownProblems();
-  if (WindowState().MetresPerBar > 0) plan.Scale = 100 / WindowState().MetresPerBar;
+  // The scale segment left in an edit since the last drawing; else the scale stays as the
+  // model holds it (another plan window may have chosen it).
+  if (segmentTaken_ && WindowState().MetresPerBar > 0) plan.Scale = 100 / WindowState().MetresPerBar;
+  segmentTaken_ = false;
   if (!TakeViewEdits()) return;
   DrawAfresh();
 }
@@ -92,7 +95,10 @@ void TMod_Plan_Reak::DrawToolStart(int) {
 
 void TMod_Plan_Reak::Edit2Exit() {
   double metres = 0;
-  if (Bound() && ScaleSegmentTyped() && ReadScaleSegment(metres)) WindowState().MetresPerBar = metres;
+  if (Bound() && ScaleSegmentTyped() && ReadScaleSegment(metres)) {
+    WindowState().MetresPerBar = metres;
+    segmentTaken_ = true;
+  }
 }
 
 void TMod_Plan_Reak::List_vecExit() { TakeVectorList(); }

@@ -289,11 +289,12 @@ void TPlanWindow::ShowViewEdits() {
   const MODEL& m = Model();
   const PLAN_POL& plan = m.PlanOptions;
   const double lf = LengthUnitFactor(m.Units), af = AngleUnitFactor(m.Units);
-  Edit1->SetText(FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[0]));
-  Edit4->SetText(FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[1]));
-  Edit3->SetText(FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[2]));
-  Edit5->SetText(FormatByQuantity(m.Units, 1, af * plan.ViewAlpha));
-  Edit6->SetText(FormatByQuantity(m.Units, 1, af * plan.ViewBeta));
+  shownView_ = {FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[0]),
+                FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[1]),
+                FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[2]), FormatByQuantity(m.Units, 1, af * plan.ViewAlpha),
+                FormatByQuantity(m.Units, 1, af * plan.ViewBeta)};
+  const std::array<Edit*, 5> edits = ViewEdits();
+  for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->SetText(shownView_[i]);
 }
 
 PlanPassInput TPlanWindow::PassInput() {
@@ -646,15 +647,24 @@ void TPlanWindow::ApplyView(double alpha, double beta) {
 
 bool TPlanWindow::TakeViewEdits() {
   MODEL& m = Model();
-  double x = 0, y = 0, z = 0, alpha = 0, beta = 0;
-  if (!ReadNumber(Edit1, x) || !ReadNumber(Edit4, y) || !ReadNumber(Edit3, z) || !ReadNumber(Edit5, alpha) ||
-      !ReadNumber(Edit6, beta))
-    return false;
+  PLAN_POL& plan = m.PlanOptions;
   const double lf = LengthUnitFactor(m.Units), af = AngleUnitFactor(m.Units);
-  m.PlanOptions.ViewCentre[0] = x / lf;
-  m.PlanOptions.ViewCentre[1] = y / lf;
-  m.PlanOptions.ViewCentre[2] = z / lf;
-  ApplyView(alpha / af, beta / af);
+  // An edit the user typed into gives its number; the others keep the view as the model holds
+  // it now, which another plan window may have changed since this one showed it (and which the
+  // edit shows rounded).
+  double view[5] = {plan.ViewCentre[0], plan.ViewCentre[1], plan.ViewCentre[2], plan.ViewAlpha, plan.ViewBeta};
+  const double factors[5] = {lf, lf, lf, af, af};
+  const std::array<Edit*, 5> edits = ViewEdits();
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    if (edits[i]->Text() == shownView_[i]) continue;
+    double typed = 0;
+    if (!ReadNumber(edits[i], typed)) return false;
+    view[i] = typed / factors[i];
+  }
+  plan.ViewCentre[0] = view[0];
+  plan.ViewCentre[1] = view[1];
+  plan.ViewCentre[2] = view[2];
+  ApplyView(view[3], view[4]);
   return true;
 }
 

@@ -193,10 +193,13 @@ class TPlanWindow : public MdiChildForm,
   virtual bool FragmentDisablesScaleEdit() const { return true; }
   // Sets the view rotation from the angles and the origin from the view centre.
   void ApplyView(double alpha, double beta);
-  // Takes the view centre and angles from their edits and applies them (ApplyView); false
-  // (with a message) when one of them is no number.
+  // Takes the view centre and angles the user typed into their edits and applies the view
+  // (ApplyView); an edit that shows what the window put there keeps the model's value. False
+  // (with a message) when a typed text is no number.
   bool TakeViewEdits();
   void ShowViewEdits();
+  // The view's edits: the centre's X, Y, Z and the angles α, β.
+  std::array<Edit*, 5> ViewEdits() const { return {Edit1, Edit4, Edit3, Edit5, Edit6}; }
   // Keeps the request and fills the panel from the model: the plan settings, the position,
   // vector and trajectory lists, the length unit; false without a model.
   bool BindPanel(const OpenRequest& request);
@@ -246,6 +249,7 @@ class TPlanWindow : public MdiChildForm,
   int positionList_[kPositionListSize] = {};
   std::string lastProblems_;
   std::string shownScaleText_;  // what the window last put into the scale segment's edit
+  std::array<std::string, 5> shownView_;  // what the window last put into the view's edits
   bool bound_ = false;
   bool movieDrawn_ = false;  // the picture was drawn in movie mode
   // The shared settings as the panel last agreed with the model: what the panel showed from it
