@@ -32,10 +32,9 @@ constexpr int kHiddenToggleWidth = 20;
 
 // The model's fields of the plan settings the plan windows share, in the order of
 // TPlanWindow::SharedSetting.
-constexpr int32_t PLAN_POL::*kSharedFields[] = {&PLAN_POL::PositionsMode,    &PLAN_POL::VectorsMode,
-                                                &PLAN_POL::OverlayMode,      &PLAN_POL::NumberVectors,
-                                                &PLAN_POL::GridAxes,         &PLAN_POL::ColourByPosition,
-                                                &PLAN_POL::ScaleMode};
+constexpr int32_t PLAN_POL::*kSharedFields[] = {
+    &PLAN_POL::PositionsMode, &PLAN_POL::VectorsMode,      &PLAN_POL::OverlayMode, &PLAN_POL::NumberVectors,
+    &PLAN_POL::GridAxes,      &PLAN_POL::ColourByPosition, &PLAN_POL::ScaleMode};
 
 // A small label before an edit ("Xc=").
 Label* Tag(QWidget* parent, const char* text, int left, int top) {
@@ -291,8 +290,8 @@ void TPlanWindow::ShowViewEdits() {
   const double lf = LengthUnitFactor(m.Units), af = AngleUnitFactor(m.Units);
   shownView_ = {FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[0]),
                 FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[1]),
-                FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[2]), FormatByQuantity(m.Units, 1, af * plan.ViewAlpha),
-                FormatByQuantity(m.Units, 1, af * plan.ViewBeta)};
+                FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[2]),
+                FormatByQuantity(m.Units, 1, af * plan.ViewAlpha), FormatByQuantity(m.Units, 1, af * plan.ViewBeta)};
   const std::array<Edit*, 5> edits = ViewEdits();
   for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->SetText(shownView_[i]);
 }

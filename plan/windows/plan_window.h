@@ -248,7 +248,7 @@ class TPlanWindow : public MdiChildForm,
   PlanWindowState state_;
   int positionList_[kPositionListSize] = {};
   std::string lastProblems_;
-  std::string shownScaleText_;  // what the window last put into the scale segment's edit
+  std::string shownScaleText_;            // what the window last put into the scale segment's edit
   std::array<std::string, 5> shownView_;  // what the window last put into the view's edits
   bool bound_ = false;
   bool movieDrawn_ = false;  // the picture was drawn in movie mode
@@ -258,6 +258,6 @@ class TPlanWindow : public MdiChildForm,
   // panel shows. The view point tool's movie is the model's and not the panel's, so it
   // agrees with it while the panel keeps its choice for the next "Обновить".
   SharedSettings agreed_{};
-  uint64_t drawnLook_ = 0;   // SettingsKey(true) of the picture drawn
+  uint64_t drawnLook_ = 0;        // SettingsKey(true) of the picture drawn
   uint64_t listedSelection_ = 0;  // the position flags the positions' list shows
 };
