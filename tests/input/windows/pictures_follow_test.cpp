@@ -166,6 +166,17 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
     Press(button);
   }
 
+  // The user clicks the box of the vector numbering in an open plan window, where it showed
+  // `ticked`.
+  void ClickNumbering(ChildWindowId id, bool ticked) {
+    auto* w = dynamic_cast<TPlanWindow*>(OpenWindow(id));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CheckBox1->Checked(), ticked);
+    QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(6, w->CheckBox1->height() / 2));
+    ProcessPendingEvents();
+    ASSERT_EQ(w->CheckBox1->Checked(), !ticked);
+  }
+
   // Opens a window through its tool button.
   template <class W>
   W* OpenThrough(const char* button, ChildWindowId id) {
@@ -277,24 +288,10 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
        },
        {}},
       {"the plans' vector numbering ticked",
-       [&] {
-         auto* plans = dynamic_cast<TPlanWindow*>(OpenWindow(ChildWindowId::ModPLanPol));
-         ASSERT_NE(plans, nullptr);
-         ASSERT_FALSE(plans->CheckBox1->Checked());
-         QTest::mouseClick(plans->CheckBox1, Qt::LeftButton, {}, QPoint(6, plans->CheckBox1->height() / 2));
-         ProcessPendingEvents();
-         ASSERT_TRUE(plans->CheckBox1->Checked());
-       },
+       [&] { ClickNumbering(ChildWindowId::ModPLanPol, false); },
        {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak}},
       {"the vector numbering cleared in the loads plan",
-       [&] {
-         auto* loads = dynamic_cast<TPlanWindow*>(OpenWindow(ChildWindowId::ModPlanReak));
-         ASSERT_NE(loads, nullptr);
-         ASSERT_TRUE(loads->CheckBox1->Checked());
-         QTest::mouseClick(loads->CheckBox1, Qt::LeftButton, {}, QPoint(6, loads->CheckBox1->height() / 2));
-         ProcessPendingEvents();
-         ASSERT_FALSE(loads->CheckBox1->Checked());
-       },
+       [&] { ClickNumbering(ChildWindowId::ModPlanReak, true); },
        {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak}},
       {"the trajectories typed in the plans",
        [&] {
