@@ -61,17 +61,11 @@ void TMod_Plan_Reak::DrawAfresh() {
 }
 
 void TMod_Plan_Reak::TakePanel() {
-  PLAN_POL& plan = Model().PlanOptions;
   PanelToPlan();
-  savedOverlay_ = plan.OverlayMode;
+  // The hodograph is built up over the positions: photo, which the panel shows.
   if (Document()->Config.CfgShowHodograph == 1) {
-    // The hodograph is built up over the positions.
-    plan.OverlayMode = 0;
-    RadioButton5->SetChecked(true);
-  } else {
-    plan.OverlayMode = savedOverlay_;
-    if (savedOverlay_ == 0) RadioButton5->SetChecked(true);
-    if (savedOverlay_ == 1) RadioButton6->SetChecked(true);
+    Model().PlanOptions.OverlayMode = 0;
+    ShowSharedSettings();
   }
 }
 
@@ -80,7 +74,10 @@ void TMod_Plan_Reak::Button_ReViewClick() {
   TakePanel();
   PLAN_POL& plan = Model().PlanOptions;
   ForgetShownProblems();
-  if (WindowState().MetresPerBar > 0) plan.Scale = 100 / WindowState().MetresPerBar;
+  // The scale segment left in an edit since the last drawing; else the scale stays as the
+  // model holds it (another plan window may have chosen it).
+  if (segmentTaken_ && WindowState().MetresPerBar > 0) plan.Scale = 100 / WindowState().MetresPerBar;
+  segmentTaken_ = false;
   if (!TakeViewEdits()) return;
   DrawAfresh();
 }
@@ -92,11 +89,16 @@ void TMod_Plan_Reak::DrawToolStart(int) {
   plan.OverlayMode = 1;
   RunPanelDraw(1);
   plan.OverlayMode = savedOverlay_;
+  // The frame is the tool's own picture, which the overlay put back does not redraw.
+  NoteDrawnNow();
 }
 
 void TMod_Plan_Reak::Edit2Exit() {
   double metres = 0;
-  if (Bound() && ScaleSegmentTyped() && ReadScaleSegment(metres)) WindowState().MetresPerBar = metres;
+  if (Bound() && ScaleSegmentTyped() && ReadScaleSegment(metres)) {
+    WindowState().MetresPerBar = metres;
+    segmentTaken_ = true;
+  }
 }
 
 void TMod_Plan_Reak::List_vecExit() { TakeVectorList(); }

@@ -68,5 +68,6 @@ class TMod_Plan_Reak : public TPlanWindow {
   // Position 0 with a new picture and a new fit of the view.
   void DrawAfresh();
 
-  int savedOverlay_ = 0;  // the overlay chosen on the panel, or kept over a tool's first frame
+  int savedOverlay_ = 0;       // the overlay kept over a tool's first frame
+  bool segmentTaken_ = false;  // a scale segment typed and left for the next Refresh
 };

@@ -30,6 +30,12 @@ constexpr int kPanelWidth = 194;   // the settings panel
 constexpr int kToggleHeight = 24;  // the panel's hide button above it
 constexpr int kHiddenToggleWidth = 20;
 
+// The model's fields of the plan settings the plan windows share, in the order of
+// TPlanWindow::SharedSetting.
+constexpr int32_t PLAN_POL::*kSharedFields[] = {
+    &PLAN_POL::PositionsMode, &PLAN_POL::VectorsMode,      &PLAN_POL::OverlayMode, &PLAN_POL::NumberVectors,
+    &PLAN_POL::GridAxes,      &PLAN_POL::ColourByPosition, &PLAN_POL::ScaleMode};
+
 // A small label before an edit ("Xc=").
 Label* Tag(QWidget* parent, const char* text, int left, int top) {
   auto* l = new Label(parent, text);
@@ -142,6 +148,16 @@ TPlanWindow::TPlanWindow(MdiFrame* frame, ProgramState& state, PlanWindowKind ki
 
   aDrawBox = Named(new ImageBox(this), "aDrawBox");
 
+  // A choice among these is taken into the shared plan settings at once, and every open plan
+  // window follows it.
+  for (CheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox5})
+    box->OnClick = [this] {
+      if (bound_) TakePanel();
+    };
+  for (RadioButton* button : {RadioButton5, RadioButton6})
+    button->OnClick = [this] {
+      if (bound_) TakePanel();
+    };
   Button4->OnClick = [this] { Button4Click(); };
   Button_ReView->OnClick = [this] { Button_ReViewClick(); };
   RadioButton1->OnClick = [this] { RadioButton1Click(); };
@@ -272,11 +288,12 @@ void TPlanWindow::ShowViewEdits() {
   const MODEL& m = Model();
   const PLAN_POL& plan = m.PlanOptions;
   const double lf = LengthUnitFactor(m.Units), af = AngleUnitFactor(m.Units);
-  Edit1->SetText(FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[0]));
-  Edit4->SetText(FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[1]));
-  Edit3->SetText(FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[2]));
-  Edit5->SetText(FormatByQuantity(m.Units, 1, af * plan.ViewAlpha));
-  Edit6->SetText(FormatByQuantity(m.Units, 1, af * plan.ViewBeta));
+  shownView_ = {FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[0]),
+                FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[1]),
+                FormatByQuantity(m.Units, 0, lf * plan.ViewCentre[2]),
+                FormatByQuantity(m.Units, 1, af * plan.ViewAlpha), FormatByQuantity(m.Units, 1, af * plan.ViewBeta)};
+  const std::array<Edit*, 5> edits = ViewEdits();
+  for (std::size_t i = 0; i < edits.size(); ++i) edits[i]->SetText(shownView_[i]);
 }
 
 PlanPassInput TPlanWindow::PassInput() {
@@ -315,6 +332,7 @@ void TPlanWindow::RunPanelDraw(int mode) {
 
 void TPlanWindow::NoteDrawnNow() {
   movieDrawn_ = bound_ && Model().PlanOptions.OverlayMode == 1;
+  drawnLook_ = SettingsKey(true);
   NoteDrawn();
 }
 
@@ -324,16 +342,18 @@ DrawnFrom TPlanWindow::StateNow() const {
   const MODEL& m = Model();
   DrawnFrom now{doc.Generation(), m.PositionCount, movieDrawn_ ? m.CurrentPosition : 0};
   if (m.PlanOptions.PositionsMode == 1) now.selection = StateKeyOf(m.PlanOptions.PositionSelected);
-  now.settings = PanelSettings();
+  now.settings = SettingsKey(false);
   return now;
 }
 
-uint64_t TPlanWindow::PanelSettings() const {
+uint64_t TPlanWindow::SettingsKey(bool drawnOnly) const {
+  if (!bound_ || !request_.document) return 0;
+  const SharedSettings shared = ModelShared();
   std::vector<int32_t> ticked;
-  for (const CheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox5}) ticked.push_back(box->Checked() ? 1 : 0);
-  // The overlay of the frames; the choices of positions, vectors and scale go with their own
-  // lists and values, which their own edits and buttons take.
-  for (const RadioButton* button : {RadioButton5, RadioButton6}) ticked.push_back(button->Checked() ? 1 : 0);
+  if (drawnOnly)
+    ticked = {shared[kOverlay], shared[kNumbering], shared[kGridAxes], shared[kColours]};
+  else
+    ticked.assign(shared.begin(), shared.end());
   // The trajectories asked for, taken from the panel into the program's settings.
   if (const ProgramSettings* program = request_.program) {
     const int count = std::clamp<int>(program->TrackVectorCount, 0, static_cast<int>(program->TrackVectorList.size()));
@@ -344,14 +364,16 @@ uint64_t TPlanWindow::PanelSettings() const {
 }
 
 void TPlanWindow::DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) {
-  DrawnFrom other = was;
-  other.position = now.position;
-  if (other.settings != now.settings) {
-    // A box ticked or a button chosen in the panel is taken at once, as "Обновить" takes it.
-    TakePanel();
+  // A choice made in another plan window shows in this panel too.
+  ShowSharedSettings();
+  if (SettingsKey(true) != drawnLook_) {
     DrawAfterEdit();
     return;
   }
+  DrawnFrom other = was;
+  other.settings = now.settings;
+  if (other == now) return;  // only a choice the picture does not show by itself
+  other.position = now.position;
   if (other == now)
     RunPanelDraw(1);
   else
@@ -368,10 +390,7 @@ bool TPlanWindow::BindPanel(const OpenRequest& request) {
   state_.MetresPerBar = 1.0;
   state_.DrawnPosition = 0;
   PlanToPanel();
-  int count = 0;
-  FillPositionList(m, positionList_, count);
-  state_.PositionListCount = count;
-  List_pol->SetText(FormatIntList(std::span<const int32_t>(positionList_, kPositionListSize), 0, count));
+  ListPositions();
   FillActiveVectors(m, doc.ActiveVectors);
   List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, ClampCount(m.ActiveVectorCount, kActiveVectorsSize)));
   if (request.program) {
@@ -418,39 +437,104 @@ void TPlanWindow::DrawAfterEdit() {
   state_.KeepOrigin = keepOrigin;
 }
 
-void TPlanWindow::PlanToPanel() {
+TPlanWindow::SharedSettings TPlanWindow::ModelShared() const {
   const PLAN_POL& plan = Model().PlanOptions;
-  auto pair = [](RadioButton* a, RadioButton* b, int value) {
-    a->SetChecked(value == 0);
-    b->SetChecked(value == 1);
+  SharedSettings s{};
+  for (int i = 0; i < kShared; ++i) s[i] = plan.*kSharedFields[i];
+  // A pair of radio buttons shows 0 and 1, neither for another value; a check box its 1.
+  for (const int pair : {kPositionsMode, kVectorsMode, kOverlay})
+    if (s[pair] != 0 && s[pair] != 1) s[pair] = -1;
+  s[kNumbering] = s[kNumbering] == 1 ? 1 : 0;
+  s[kColours] = s[kColours] == 1 ? 1 : 0;
+  const bool grid = s[kGridAxes] == 3 || s[kGridAxes] == 5, axes = s[kGridAxes] == 4 || s[kGridAxes] == 5;
+  s[kGridAxes] = (grid ? 1 : 0) + (axes ? 4 : 2);
+  s[kScaleMode] = s[kScaleMode] == 1 ? 1 : 0;
+  return s;
+}
+
+TPlanWindow::SharedSettings TPlanWindow::PanelShared() const {
+  auto pair = [](const RadioButton* a, const RadioButton* b) { return b->Checked() ? 1 : a->Checked() ? 0 : -1; };
+  SharedSettings s{};
+  s[kPositionsMode] = pair(RadioButton1, RadioButton2);
+  s[kVectorsMode] = pair(RadioButton3, RadioButton4);
+  s[kOverlay] = pair(RadioButton5, RadioButton6);
+  s[kNumbering] = CheckBox1->Checked() ? 1 : 0;
+  s[kGridAxes] = (CheckBox2->Checked() ? 1 : 0) + (CheckBox5->Checked() ? 4 : 2);
+  s[kColours] = CheckBox3->Checked() ? 1 : 0;
+  s[kScaleMode] = RadioButton7->Checked() ? 0 : 1;
+  return s;
+}
+
+void TPlanWindow::ShowShared(SharedSetting which, int32_t code) {
+  auto pair = [code](RadioButton* a, RadioButton* b) {
+    a->SetChecked(code == 0);
+    b->SetChecked(code == 1);
   };
-  pair(RadioButton1, RadioButton2, plan.PositionsMode);
-  pair(RadioButton3, RadioButton4, plan.VectorsMode);
-  pair(RadioButton5, RadioButton6, plan.OverlayMode);
-  List_pol->setEnabled(plan.PositionsMode == 1);
-  List_vec->setEnabled(plan.VectorsMode == 1);
-  CheckBox1->SetChecked(plan.NumberVectors == 1);
-  CheckBox3->SetChecked(plan.ColourByPosition == 1);
-  CheckBox2->SetChecked(plan.GridAxes == 3 || plan.GridAxes == 5);
-  CheckBox5->SetChecked(plan.GridAxes == 4 || plan.GridAxes == 5);
-  RadioButton9->SetChecked(plan.ScaleMode == 1);
-  RadioButton7->SetChecked(plan.ScaleMode != 1);
-  if (kind_ != PlanWindowKind::Structure) Edit2->setEnabled(plan.ScaleMode == 1);
+  switch (which) {
+    case kPositionsMode:
+      pair(RadioButton1, RadioButton2);
+      List_pol->setEnabled(code == 1);
+      break;
+    case kVectorsMode:
+      pair(RadioButton3, RadioButton4);
+      List_vec->setEnabled(code == 1);
+      break;
+    case kOverlay:
+      pair(RadioButton5, RadioButton6);
+      break;
+    case kNumbering:
+      CheckBox1->SetChecked(code == 1);
+      break;
+    case kGridAxes:
+      CheckBox2->SetChecked(code == 3 || code == 5);
+      CheckBox5->SetChecked(code == 4 || code == 5);
+      break;
+    case kColours:
+      CheckBox3->SetChecked(code == 1);
+      break;
+    case kScaleMode:
+      RadioButton9->SetChecked(code == 1);
+      RadioButton7->SetChecked(code != 1);
+      if (kind_ != PlanWindowKind::Structure) Edit2->setEnabled(code == 1);
+      break;
+    case kShared:
+      break;
+  }
+}
+
+void TPlanWindow::PlanToPanel() {
+  agreed_ = ModelShared();
+  for (int i = 0; i < kShared; ++i) ShowShared(static_cast<SharedSetting>(i), agreed_[i]);
 }
 
 void TPlanWindow::PanelToPlan() {
   PLAN_POL& plan = Model().PlanOptions;
-  auto pair = [](RadioButton* a, RadioButton* b, int32_t& value) {
-    if (a->Checked()) value = 0;
-    if (b->Checked()) value = 1;
-  };
-  pair(RadioButton1, RadioButton2, plan.PositionsMode);
-  pair(RadioButton3, RadioButton4, plan.VectorsMode);
-  pair(RadioButton5, RadioButton6, plan.OverlayMode);
-  plan.NumberVectors = CheckBox1->Checked() ? 1 : 0;
-  plan.ColourByPosition = CheckBox3->Checked() ? 1 : 0;
-  plan.GridAxes = (CheckBox2->Checked() ? 1 : 0) + (CheckBox5->Checked() ? 4 : 2);
-  plan.ScaleMode = RadioButton7->Checked() ? 0 : 1;
+  const SharedSettings panel = PanelShared();
+  for (int i = 0; i < kShared; ++i)
+    if (panel[i] >= 0 && panel[i] != agreed_[i]) plan.*kSharedFields[i] = panel[i];
+  ShowSharedSettings();
+}
+
+void TPlanWindow::ShowSharedSettings() {
+  if (!bound_ || !request_.document) return;
+  const SharedSettings model = ModelShared();
+  for (int i = 0; i < kShared; ++i)
+    if (model[i] != agreed_[i]) ShowShared(static_cast<SharedSetting>(i), model[i]);
+  agreed_ = model;
+  if (StateKeyOf(Model().PlanOptions.PositionSelected) != listedSelection_) ListPositions();
+  if (const ProgramSettings* program = request_.program) {
+    const std::string tracks = FormatIntList(program->TrackVectorList, 0, program->TrackVectorCount);
+    if (Edit7->Text() != tracks) Edit7->SetText(tracks);
+  }
+}
+
+void TPlanWindow::ListPositions() {
+  MODEL& m = Model();
+  int count = 0;
+  FillPositionList(m, positionList_, count);
+  state_.PositionListCount = count;
+  List_pol->SetText(FormatIntList(std::span<const int32_t>(positionList_, kPositionListSize), 0, count));
+  listedSelection_ = StateKeyOf(m.PlanOptions.PositionSelected);
 }
 
 void TPlanWindow::RadioButton1Click() {
@@ -491,6 +575,8 @@ void TPlanWindow::List_polExit() {
     const int pos = positionList_[i];
     if (pos >= 0 && pos < kPlanPositionFlagCount) m.PlanOptions.PositionSelected[pos] = 1;
   }
+  // The list as typed stands for these flags.
+  listedSelection_ = StateKeyOf(m.PlanOptions.PositionSelected);
 }
 
 // The typed list becomes the program's list of vectors in use, which the other windows and
@@ -560,15 +646,24 @@ void TPlanWindow::ApplyView(double alpha, double beta) {
 
 bool TPlanWindow::TakeViewEdits() {
   MODEL& m = Model();
-  double x = 0, y = 0, z = 0, alpha = 0, beta = 0;
-  if (!ReadNumber(Edit1, x) || !ReadNumber(Edit4, y) || !ReadNumber(Edit3, z) || !ReadNumber(Edit5, alpha) ||
-      !ReadNumber(Edit6, beta))
-    return false;
+  PLAN_POL& plan = m.PlanOptions;
   const double lf = LengthUnitFactor(m.Units), af = AngleUnitFactor(m.Units);
-  m.PlanOptions.ViewCentre[0] = x / lf;
-  m.PlanOptions.ViewCentre[1] = y / lf;
-  m.PlanOptions.ViewCentre[2] = z / lf;
-  ApplyView(alpha / af, beta / af);
+  // An edit the user typed into gives its number; the others keep the view as the model holds
+  // it now, which another plan window may have changed since this one showed it (and which the
+  // edit shows rounded).
+  double view[5] = {plan.ViewCentre[0], plan.ViewCentre[1], plan.ViewCentre[2], plan.ViewAlpha, plan.ViewBeta};
+  const double factors[5] = {lf, lf, lf, af, af};
+  const std::array<Edit*, 5> edits = ViewEdits();
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    if (edits[i]->Text() == shownView_[i]) continue;
+    double typed = 0;
+    if (!ReadNumber(edits[i], typed)) return false;
+    view[i] = typed / factors[i];
+  }
+  plan.ViewCentre[0] = view[0];
+  plan.ViewCentre[1] = view[1];
+  plan.ViewCentre[2] = view[2];
+  ApplyView(view[3], view[4]);
   return true;
 }
 
@@ -713,8 +808,12 @@ void TPlanWindow::Button3Click() {
 
 void TPlanWindow::DrawToolStart(int tool) {
   // The view point tool turns the view in movie mode; the panel's radio buttons stay as they
-  // are, and the next Refresh writes their choice back.
-  if (tool == 3) Model().PlanOptions.OverlayMode = 1;
+  // are, and the next Refresh writes their choice back (the panel agrees with the model's movie,
+  // so its own choice differs from it).
+  if (tool == 3) {
+    Model().PlanOptions.OverlayMode = 1;
+    agreed_[kOverlay] = 1;
+  }
   RunPanelDraw(1);
 }
 

@@ -10,6 +10,11 @@
 // The vectors field edits the program's list of vectors in use (the document's ActiveVectors):
 // a list typed in one window is the one the other windows and the screen report follow, until
 // a window rebuilds it from the contours.
+//
+// The three plan windows share one set of plan settings, the model's (saved with it): a choice
+// made in one panel is written into it at once, and every other open plan window's panel shows
+// it and its picture follows (StateNow, DrawWhatDiffers). A panel writes back only what its user
+// changed there, never a value it shows from before.
 #include <array>
 #include <string>
 
@@ -49,13 +54,17 @@ class TPlanWindow : public MdiChildForm,
   void Button_ReViewClick() override;
   // What the picture is drawn from: the model's edits and count of positions, the positions
   // chosen while the plan draws chosen positions, in movie mode the position (a photo shows
-  // its positions whatever position a run stands at), and the settings ticked in the panel.
+  // its positions whatever position a run stands at), the shared plan settings and the
+  // trajectories asked for.
   DrawnFrom StateNow() const override;
-  // Another position alone draws that position (a frame of a movie); a setting changed in the
-  // panel (its check boxes, overlay, trajectories) is taken (TakePanel); anything else draws
-  // everything again (DrawAfterEdit).
+  // The panel shows the shared settings as they are now (ShowSharedSettings). Another position
+  // alone draws that position (a frame of a movie); a setting the picture shows (overlay,
+  // numbering, grid and axes, colours, trajectories) or anything else draws everything again
+  // (DrawAfterEdit); a choice the picture does not show by itself (the scale's mode, the
+  // vectors' mode) draws nothing.
   void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
-  // The panel's settings into the model's plan settings, as "Обновить" takes them.
+  // The panel's settings into the model's plan settings, as "Обновить" and a click on one of
+  // them take them: only those the user changed in this panel (PanelToPlan).
   virtual void TakePanel() { PanelToPlan(); }
   // An edit of the model or another count of positions or choice of positions: everything is
   // drawn again from the model, as a Refresh draws it, with the settings the panel last took
@@ -66,8 +75,14 @@ class TPlanWindow : public MdiChildForm,
   SpeedButton* LegendButton() const override { return LegendButton_; }
   SpeedButton* PointsButton() const override { return PointsButton_; }
 
+  // The panel shows the model's shared settings, all of them.
   void PlanToPanel();
+  // Writes into the model's shared settings those the user changed in this panel since it
+  // last showed them; the others the panel then shows as the model holds them.
   void PanelToPlan();
+  // The panel shows the shared settings that changed in the model since it last showed them
+  // (another window's choice), the chosen positions' list and the trajectories' list too.
+  void ShowSharedSettings();
   void List_polExit();
   virtual void List_vecExit();
   void Edit7Exit();
@@ -178,10 +193,13 @@ class TPlanWindow : public MdiChildForm,
   virtual bool FragmentDisablesScaleEdit() const { return true; }
   // Sets the view rotation from the angles and the origin from the view centre.
   void ApplyView(double alpha, double beta);
-  // Takes the view centre and angles from their edits and applies them (ApplyView); false
-  // (with a message) when one of them is no number.
+  // Takes the view centre and angles the user typed into their edits and applies the view
+  // (ApplyView); an edit that shows what the window put there keeps the model's value. False
+  // (with a message) when a typed text is no number.
   bool TakeViewEdits();
   void ShowViewEdits();
+  // The view's edits: the centre's X, Y, Z and the angles α, β.
+  std::array<Edit*, 5> ViewEdits() const { return {Edit1, Edit4, Edit3, Edit5, Edit6}; }
   // Keeps the request and fills the panel from the model: the plan settings, the position,
   // vector and trajectory lists, the length unit; false without a model.
   bool BindPanel(const OpenRequest& request);
@@ -206,9 +224,22 @@ class TPlanWindow : public MdiChildForm,
   WindowFlag openFlag_;
 
  private:
-  // The panel's check boxes, its overlay of frames and the trajectories' list as a number
-  // (DrawnFrom::settings).
-  uint64_t PanelSettings() const;
+  // The panel's settings shared through the model's plan settings, each as a code of the
+  // model's field, in this order; -1 for a pair of radio buttons of which neither is chosen.
+  enum SharedSetting { kPositionsMode, kVectorsMode, kOverlay, kNumbering, kGridAxes, kColours, kScaleMode, kShared };
+  using SharedSettings = std::array<int32_t, kShared>;
+  // The model's shared settings as the panel shows them (a grid and axes code of 0 shows as 2,
+  // none).
+  SharedSettings ModelShared() const;
+  // The settings ticked in the panel now.
+  SharedSettings PanelShared() const;
+  // The panel shows one shared setting.
+  void ShowShared(SharedSetting which, int32_t code);
+  // The positions' list shows the positions chosen in the model's plan settings.
+  void ListPositions();
+  // The shared settings and the trajectories asked for, as a number (DrawnFrom::settings);
+  // with `drawnOnly` only those the picture shows by themselves.
+  uint64_t SettingsKey(bool drawnOnly) const;
   PlanPictures Pictures();
   void ShowProblems(const RunProblems& problems);
 
@@ -217,7 +248,16 @@ class TPlanWindow : public MdiChildForm,
   PlanWindowState state_;
   int positionList_[kPositionListSize] = {};
   std::string lastProblems_;
-  std::string shownScaleText_;  // what the window last put into the scale segment's edit
+  std::string shownScaleText_;            // what the window last put into the scale segment's edit
+  std::array<std::string, 5> shownView_;  // what the window last put into the view's edits
   bool bound_ = false;
   bool movieDrawn_ = false;  // the picture was drawn in movie mode
+  // The shared settings as the panel last agreed with the model: what the panel showed from it
+  // or wrote into it. The panel's choice that differs from this is its user's own, which
+  // "Обновить" writes; a model's value that differs from it came from elsewhere, which the
+  // panel shows. The view point tool's movie is the model's and not the panel's, so it
+  // agrees with it while the panel keeps its choice for the next "Обновить".
+  SharedSettings agreed_{};
+  uint64_t drawnLook_ = 0;        // SettingsKey(true) of the picture drawn
+  uint64_t listedSelection_ = 0;  // the position flags the positions' list shows
 };

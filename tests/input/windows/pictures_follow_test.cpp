@@ -166,6 +166,17 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
     Press(button);
   }
 
+  // The user clicks the box of the vector numbering in an open plan window, where it showed
+  // `ticked`.
+  void ClickNumbering(ChildWindowId id, bool ticked) {
+    auto* w = dynamic_cast<TPlanWindow*>(OpenWindow(id));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->CheckBox1->Checked(), ticked);
+    QTest::mouseClick(w->CheckBox1, Qt::LeftButton, {}, QPoint(6, w->CheckBox1->height() / 2));
+    ProcessPendingEvents();
+    ASSERT_EQ(w->CheckBox1->Checked(), !ticked);
+  }
+
   // Opens a window through its tool button.
   template <class W>
   W* OpenThrough(const char* button, ChildWindowId id) {
@@ -277,15 +288,11 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
        },
        {}},
       {"the plans' vector numbering ticked",
-       [&] {
-         auto* plans = dynamic_cast<TPlanWindow*>(OpenWindow(ChildWindowId::ModPLanPol));
-         ASSERT_NE(plans, nullptr);
-         ASSERT_FALSE(plans->CheckBox1->Checked());
-         QTest::mouseClick(plans->CheckBox1, Qt::LeftButton, {}, QPoint(6, plans->CheckBox1->height() / 2));
-         ProcessPendingEvents();
-         ASSERT_TRUE(plans->CheckBox1->Checked());
-       },
-       {ChildWindowId::ModPLanPol}},
+       [&] { ClickNumbering(ChildWindowId::ModPLanPol, false); },
+       {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak}},
+      {"the vector numbering cleared in the loads plan",
+       [&] { ClickNumbering(ChildWindowId::ModPlanReak, true); },
+       {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak}},
       {"the trajectories typed in the plans",
        [&] {
          auto* plans = dynamic_cast<TPlanWindow*>(OpenWindow(ChildWindowId::ModPLanPol));
@@ -305,6 +312,75 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
       SCOPED_TRACE(windows[i]->objectName().toStdString());
       EXPECT_TRUE(followed[i] == refreshed[i]) << "the picture is not the one a Refresh draws";
       if (std::find(c.changed.begin(), c.changed.end(), DrawingWindows()[i].id) != c.changed.end()) {
+        EXPECT_TRUE(followed[i] != before[i]) << "the picture did not change";
+      }
+    }
+  }
+}
+
+// The plans, the structure and the loads plan show the model's one set of plan settings. A
+// setting ticked or cleared in one window's panel shows at once in the other two panels, and
+// "Обновить" pressed in another of them keeps it: every panel shows it, the model holds it, and
+// every picture is the one its own "Обновить" draws with it, no longer the one before.
+TEST_F(PicturesFollowTheModel, PlanWindowsShareOneSetOfSettings) {
+  const std::vector<ChildWindowId> ids = {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak};
+  std::vector<QWidget*> windows;
+  for (const DrawingWindow& d : DrawingWindows())
+    if (std::find(ids.begin(), ids.end(), d.id) != ids.end()) {
+      Press(d.button);
+      windows.push_back(OpenWindow(d.id));
+      ASSERT_NE(dynamic_cast<TPlanWindow*>(windows.back()), nullptr) << d.button;
+    }
+  auto windowOf = [&](ChildWindowId id) {
+    return dynamic_cast<TPlanWindow*>(windows[std::find(ids.begin(), ids.end(), id) - ids.begin()]);
+  };
+  struct Case {
+    const char* what;
+    const char* control;  // the panel's check box or radio button
+    int32_t PLAN_POL::*field;
+    int32_t off, on;  // the field's values without and with the setting
+    ChildWindowId madeIn, refreshedIn;
+    bool loadsPlanShowsIt = true;  // the loads plan draws position 0 alone, photo or movie
+  };
+  const Case cases[] = {
+      {"numbering ticked in the loads plan, Обновить in the plans", "CheckBox1", &PLAN_POL::NumberVectors, 0, 1,
+       ChildWindowId::ModPlanReak, ChildWindowId::ModPLanPol},
+      {"numbering cleared in the plans, Обновить in the loads plan", "CheckBox1", &PLAN_POL::NumberVectors, 0, 1,
+       ChildWindowId::ModPLanPol, ChildWindowId::ModPlanReak},
+      {"numbering ticked in the structure, Обновить in the loads plan", "CheckBox1", &PLAN_POL::NumberVectors, 0, 1,
+       ChildWindowId::StrVM, ChildWindowId::ModPlanReak},
+      {"the grid ticked in the structure, Обновить in the plans", "CheckBox2", &PLAN_POL::GridAxes, 2, 3,
+       ChildWindowId::StrVM, ChildWindowId::ModPLanPol},
+      {"the grid cleared in the loads plan, Обновить in the structure", "CheckBox2", &PLAN_POL::GridAxes, 2, 3,
+       ChildWindowId::ModPlanReak, ChildWindowId::StrVM},
+      {"photo chosen in the plans, Обновить in the structure", "RadioButton5", &PLAN_POL::OverlayMode, 1, 0,
+       ChildWindowId::ModPLanPol, ChildWindowId::StrVM, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto control = [&](ChildWindowId id) {
+      auto* button = windowOf(id)->findChild<QAbstractButton*>(c.control);
+      EXPECT_NE(button, nullptr);
+      return button;
+    };
+    QAbstractButton* clicked = control(c.madeIn);
+    ASSERT_NE(clicked, nullptr);
+    // A check box changes its tick; a radio button is chosen.
+    const bool want = clicked->isCheckable() && !clicked->autoExclusive() ? !clicked->isChecked() : true;
+    const std::vector<QImage> before = Refreshed(windows);
+    QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(6, clicked->height() / 2));
+    ProcessPendingEvents();
+    ASSERT_EQ(clicked->isChecked(), want);
+    QTest::mouseClick(windowOf(c.refreshedIn)->Button_ReView, Qt::LeftButton);
+    ProcessPendingEvents();
+    const std::vector<QImage> followed = Pictures(windows);
+    const std::vector<QImage> refreshed = Refreshed(windows);
+    EXPECT_EQ(Model().PlanOptions.*c.field, want ? c.on : c.off);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      SCOPED_TRACE(windows[i]->objectName().toStdString());
+      EXPECT_EQ(control(ids[i])->isChecked(), want) << "the panel shows another setting";
+      EXPECT_TRUE(followed[i] == refreshed[i]) << "the picture is not the one a Refresh draws";
+      if (ids[i] != ChildWindowId::ModPlanReak || c.loadsPlanShowsIt) {
         EXPECT_TRUE(followed[i] != before[i]) << "the picture did not change";
       }
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/pi.h"
 #include "model/units.h"
 #include "shell/windows/force_tools.h"
 #include "tests/plan/windows/plan_window_fixture.h"
@@ -600,4 +601,45 @@ TEST_F(PlanWindowTest, LoadsPlanMovieFramesLeaveNothingOfTheFramesBefore) {
   const QImage played = w.aDrawBox->Picture().Image().copy();
   w.Button_ReView->click();  // position 10 alone, on a fresh picture
   EXPECT_TRUE(w.aDrawBox->Picture().Image() == played);
+}
+
+// The view and the scale are the model's, shared by the plan windows: the view angles or a
+// fixed scale accepted in the plans stay through the loads plan's Refresh, which takes from
+// its own edits only what its user typed there, and its edits then show them.
+TEST_F(PlanWindowTest, LoadsPlanRefreshKeepsTheViewAndScaleChosenInThePlans) {
+  struct Case {
+    const char* what;
+    std::function<void(TMod_PLan_Pol&)> choose;  // in the plans
+    std::function<double(const PLAN_POL&)> value;
+    double chosen;
+    Edit* TPlanWindow::*edit;  // the loads plan's edit that shows it
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"the view angles",
+       [this](TMod_PLan_Pol& plans) {
+         TypeAndLeave(plans.Edit5, plans.Edit6, "30");
+         TypeAndLeave(plans.Edit6, plans.Edit5, "60");
+         plans.Button1->click();
+       },
+       [](const PLAN_POL& p) { return p.ViewAlpha * 180 / kPi; }, 30, &TPlanWindow::Edit5, "30.00"},
+      {"a fixed scale",
+       [this](TMod_PLan_Pol& plans) {
+         plans.RadioButton9->click();
+         TypeAndLeave(plans.Edit2, plans.Edit1, "0.05");
+         plans.Button7->click();
+       },
+       [](const PLAN_POL& p) { return p.Scale; }, 100 / 0.05, &TPlanWindow::Edit2, "0.050"},
+  };
+  OpenWeightedFourBar();
+  TMod_Plan_Reak& loads = OpenLoadsPlan();
+  TMod_PLan_Pol& plans = OpenPlans();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.choose(plans);
+    ASSERT_NEAR(c.value(Doc().Model.PlanOptions), c.chosen, 1e-9);
+    loads.Button_ReView->click();
+    EXPECT_NEAR(c.value(Doc().Model.PlanOptions), c.chosen, 1e-9);
+    EXPECT_EQ((loads.*c.edit)->Text(), c.shown);
+  }
 }

@@ -523,7 +523,8 @@ TEST_F(PlanWindowTest, AnOpenThatBringsNoModelLeavesEveryWindow) {
   };
   OpenExampleFourBar();
   const fs::path folder = Doc().Folder();
-  OpenPlans();
+  // The vector numbering ticked: a change of the model that a save would keep.
+  OpenPlans().CheckBox1->click();
   OpenLoadsPlan();
   OpenStructure();
   TALL_RUN_form* run = &StartFrameByFrame();
@@ -536,7 +537,7 @@ TEST_F(PlanWindowTest, AnOpenThatBringsNoModelLeavesEveryWindow) {
     for (ChildWindowId id : windows) open.push_back(OpenWindow(id));
     DialogScript::Reset();
     DialogScript::Push(DialogAnswer::File(c.picked.string()));
-    // The fixture set the plans' background: the save question comes, answered No.
+    // The numbering ticked in the plans: the save question comes, answered No.
     DialogScript::Push(DialogAnswer::No());
     // Not to make a model there, or the box that says why the model does not come in.
     DialogScript::Push(c.asksToCreate ? DialogAnswer::No() : DialogAnswer::Ok());
