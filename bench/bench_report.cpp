@@ -57,6 +57,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -241,6 +242,9 @@ void BM_RtfReport(benchmark::State& state) {
   state.counters["data_MB"] = Megabytes(fs::file_size(ReportDataPath(s.program)));
   state.counters["rtf_MB"] = Megabytes(fs::file_size(ReportFilePath(s.program)));
   state.counters["pictures"] = double(s.pictures.size());
+  // VELT_BENCH_KEEP_REPORT=path keeps the report, to be compared with another build's.
+  if (const char* keep = std::getenv("VELT_BENCH_KEEP_REPORT"))
+    fs::copy_file(ReportFilePath(s.program), keep, fs::copy_options::overwrite_existing);
 }
 BENCHMARK(BM_RtfReport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
