@@ -1070,6 +1070,7 @@ void ReportPictureEmbedder::Write(std::string_view text, std::size_t offset, boo
 
 void ReportPictureEmbedder::NoteRow(std::size_t offset, const std::shared_ptr<const ReportRowShape>& shape,
                                     const std::vector<std::size_t>& valueSizes) {
+  if (state_->stopped) return;  // the scan reads no further
   State::Row row;
   row.begin = offset;
   row.shape = shape;
