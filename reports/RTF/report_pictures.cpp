@@ -768,7 +768,9 @@ struct ReportPictureEmbedder::State {
       }
   }
 
-  // A control word (other than "\bin") read at once: what it changes in the scan's state.
+  // A control word (other than "\bin") read at once: what it changes in the scan's state. What
+  // the scan notes of a token, ReadReportRowShape tells of the rows it passes over: the two
+  // change together.
   [[gnu::always_inline]] void NoteWord(std::string_view word, bool hasParameter, std::int64_t parameter, bool hidden,
                                        std::size_t begin, std::size_t end) {
     if (unseen != 0) NoteSetting(word, hasParameter, parameter);
