@@ -45,8 +45,9 @@
 // reads only the template's own text and the rows whose values are more than plain text: a row
 // of plain values is known from its block's shape and the values' sizes (ReportRowShape), so
 // the 1.25 million rows of numbers go to the file unread. Measured side by side with the build
-// before that (one core of the same shared machine, three runs each alternating, load 5 to 7;
-// at load 3 to 4 the whole report took 3.9-4.0 s against 5.2-5.9 s):
+// before that, on one core of the same shared machine, runs alternating: the whole report
+// (BM_RtfReport) 4.0-4.4 s against 5.2-5.5 s (four runs each, load 7 to 8), 3.6-4.0 s against
+// 5.2-5.9 s (load 3 to 4); each part, three runs each at load 5 to 7:
 //                                         before        now
 //   BM_RtfReport, the whole report        6.4-9.2 s     4.5-5.3 s
 //   BM_RtfReportData, the data's text     1.5-2.0 s     1.5-2.1 s   (the same code)
@@ -63,8 +64,8 @@
 // then the flush to the disk and the replacing of the earlier report. Writing the file with
 // the disk's own transfers instead (O_DIRECT, 8 MB at a time) was slower here: 2.3 s for the
 // 937 MB against 1.0-1.5 s through the file cache with its flush. The whole report is under
-// its 5 s on this machine kind (3.9-4.5 s; 5.3 s at worst, at load 7); the writing, bound by
-// the report's size, is what a faster report would have to answer next.
+// its 5 s on this machine kind (3.6-4.5 s; 5.3 s at worst, in one run at load 7); the writing,
+// bound by the report's size, is what a faster report would have to answer next.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
