@@ -34,29 +34,44 @@
 // turning some 6 million numbers into text.
 //
 // Measured side by side with the build before the one walk, on one core of a shared machine
-// (8 cores, load 7 to 14): the whole text report 1.8-2.1 s (2.4-3.4 s before, same conditions);
-// the RTF report 5.7-7.0 s (6.9-9.3 s before), its data text 1.7-2.3 s (2.0-3.0 s before).
+// (8 cores, load 7 to 14): the whole text report 1.8-2.1 s (2.4-3.4 s before, same conditions).
 //
 // Where the RTF report's time goes, with the file formats as they are: every data line of
 // "P1.txt" becomes a row of the template's table, whose borders, cell widths and paragraph
 // formats the template writes out in full for each row, so the report is some 17 times its
-// data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge and
-// the pictures read and write the report once, in pieces, never holding it whole, and the data
-// go to the merge from memory. What is left, each part alone on a shared machine's core:
-// computing every position's sections for the data file (BM_RtfReportData, 1.7-2.3 s, most of
-// it the text of some 4 million numbers and the solves of its tables), the merge (BM_RtfMerge,
-// about 1 s), reading the report for its pictures and figures (BM_RtfMergePictures less
-// BM_RtfMerge, about 1.7 s: a reading of every byte of some 940 MB, most of them the control
-// words of the rows' definitions), and writing those 940 MB into a file and to the disk
-// (BM_WriteRtfFile, 2.5-5 s alone, most of it the system's copy into its file cache and the
-// flush to the disk, which the report run partly overlaps with the merge). The 5 s target
-// stands beyond the sum of these: the report's size, which the template's row definitions fix,
-// is what a faster report would have to answer.
+// data (BM_RtfMerge's bytes per line: about 750 bytes of report for 42 of data). The merge cuts
+// each block of the template once into the pieces its lines put out and writes a line's row
+// straight from them; the pictures go in as the report is written, in one pass, and that pass
+// reads only the template's own text and the rows whose values are more than plain text: a row
+// of plain values is known from its block's shape and the values' sizes (ReportRowShape), so
+// the 1.25 million rows of numbers go to the file unread. Measured side by side with the build
+// before that, on one core of the same shared machine, runs alternating: the whole report
+// (BM_RtfReport) 4.0-4.4 s against 5.2-5.5 s (four runs each, load 7 to 8), 3.6-4.0 s against
+// 5.2-5.9 s (load 3 to 4); each part, three runs each at load 5 to 7:
+//                                         before        now
+//   BM_RtfReport, the whole report        6.4-9.2 s     4.5-5.3 s
+//   BM_RtfReportData, the data's text     1.5-2.0 s     1.5-2.1 s   (the same code)
+//   BM_RtfMerge, the merge alone          0.95-1.31 s   0.63-0.79 s
+//   BM_RtfMergePictures, with pictures    2.5-3.4 s     1.10-1.37 s
+//   BM_ReportPictures, the pictures       0.26-0.33 s   0.21-0.32 s
+//   BM_WriteRtfFile, the writing alone    3.2-6.1 s     3.9-4.6 s   (the same code)
+// The scan for the pictures and figures (BM_RtfMergePictures less BM_RtfMerge and
+// BM_ReportPictures) went from about 1.3-1.7 s to about 0.2 s. What is left of a whole report,
+// each part alone: computing every position's sections for the data file (most of it the text
+// of some 4 million numbers and the solves of its tables), the merge, and handing 940 MB to the
+// system and the disk: about 1.3 s of the run is the system's copy of the report into its file
+// cache (new pages, which on this machine kind cost more to touch than the bytes cost to copy),
+// then the flush to the disk and the replacing of the earlier report. Writing the file with
+// the disk's own transfers instead (O_DIRECT, 8 MB at a time) was slower here: 2.3 s for the
+// 937 MB against 1.0-1.5 s through the file cache with its flush. The whole report is under
+// its 5 s on this machine kind (3.6-4.5 s; 5.3 s at worst, in one run at load 7); the writing,
+// bound by the report's size, is what a faster report would have to answer next.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -241,6 +256,9 @@ void BM_RtfReport(benchmark::State& state) {
   state.counters["data_MB"] = Megabytes(fs::file_size(ReportDataPath(s.program)));
   state.counters["rtf_MB"] = Megabytes(fs::file_size(ReportFilePath(s.program)));
   state.counters["pictures"] = double(s.pictures.size());
+  // VELT_BENCH_KEEP_REPORT=path keeps the report, to be compared with another build's.
+  if (const char* keep = std::getenv("VELT_BENCH_KEEP_REPORT"))
+    fs::copy_file(ReportFilePath(s.program), keep, fs::copy_options::overwrite_existing);
 }
 BENCHMARK(BM_RtfReport)->Unit(benchmark::kMillisecond)->Iterations(2);
 

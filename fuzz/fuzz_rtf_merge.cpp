@@ -6,7 +6,7 @@
 // report, count the lines one by one, and offer only fonts that lie in the template's
 // folder; a picture is embedded only from bytes that read as a bitmap. The PNG made of a bitmap
 // is decoded again (zlib's inflate and PNG's row filters) and must give the bitmap's pixels and
-// resolution.
+// resolution. An RTF report must be the merged text with its pictures embedded afterwards.
 #include <zlib.h>
 
 #include <cmath>
@@ -164,16 +164,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const std::string report = MergeTemplateBytes(templ, lines, counter, env);
     if (report.find_first_of(std::string_view("\x02\x03", 2)) != std::string::npos) std::abort();
+    MergeEnvironment withoutPictures = env;
+    withoutPictures.pictureFile = nullptr;
+    withoutPictures.progress = nullptr;
+    int32_t counted = 0;
+    const std::string merged = MergeTemplateBytes(templ, lines, counted, withoutPictures);
     // Bytes that are no bitmap add no picture to what the merge alone gives.
-    if (!bitmap) {
-      MergeEnvironment withoutPictures = env;
-      withoutPictures.pictureFile = nullptr;
-      withoutPictures.progress = nullptr;
-      int32_t counted = 0;
-      constexpr std::string_view kPicture = "{\\pict\\pngblip";
-      if (Count(report, kPicture) > Count(MergeTemplateBytes(templ, lines, counted, withoutPictures), kPicture))
-        std::abort();
-    }
+    constexpr std::string_view kPicture = "{\\pict\\pngblip";
+    if (!bitmap && Count(report, kPicture) > Count(merged, kPicture)) std::abort();
+    // An RTF report is its merged text with the pictures embedded afterwards, however the merge
+    // read it for them as it wrote it (the rows it passed over included).
+    if (templ.starts_with("{\\rtf") && report != EmbedReportPictures(merged, env.pictureFile)) std::abort();
   } catch (const RepoRTF_interface::RepoRTF_Error& e) {
     if (e.failure() != RepoRTF_interface::MergeFailure::BadStructure) std::abort();
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -47,15 +48,14 @@ void PutBigEndian32(std::string& out, std::uint32_t v) {
 const Bytef* ZlibBytes(std::string_view bytes) { return reinterpret_cast<const Bytef*>(bytes.data()); }
 
 // The zlib stream of the bytes (deflate and their Adler-32), at zlib's default level, the one
-// PNG writers use.
+// PNG writers use. Its room is taken as it is, never filled beforehand: of compressBound's
+// bytes, only the stream's are ever written.
 std::string ZlibCompress(std::string_view data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, ZlibBytes(data), static_cast<uLong>(data.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK)
+  const std::unique_ptr<Bytef[]> room(new Bytef[size]);
+  if (compress2(room.get(), &size, ZlibBytes(data), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
     throw std::bad_alloc();  // with a buffer of compressBound's size, only memory can fail
-  out.resize(size);
-  return out;
+  return std::string(reinterpret_cast<const char*>(room.get()), size);
 }
 
 void PutChunk(std::string& png, std::string_view type, std::string_view data) {
@@ -69,34 +69,30 @@ void PutChunk(std::string& png, std::string_view type, std::string_view data) {
 }
 
 // The scanlines with a filter byte each: for every row the filter (none, left or above) whose
-// bytes sum smallest as signed values, the usual choice that compresses best.
+// bytes sum smallest as signed values, the usual choice that compresses best (the first of equal
+// ones). The sums are taken in one pass and only the chosen row is written.
 std::string FilteredRows(const BitmapPicture& p) {
   const std::size_t rowBytes = static_cast<std::size_t>(p.width) * 3;
-  std::string out;
-  out.reserve((rowBytes + 1) * static_cast<std::size_t>(p.height));
-  std::string candidate[3];
+  std::string out((rowBytes + 1) * static_cast<std::size_t>(p.height), '\0');
+  char* o = out.data();
+  const auto magnitude = [](std::uint8_t v) { return static_cast<std::int64_t>(v < 128 ? v : 256 - v); };
   for (int y = 0; y < p.height; ++y) {
     const std::uint8_t* row = p.rgb.data() + rowBytes * static_cast<std::size_t>(y);
     const std::uint8_t* above = y > 0 ? row - rowBytes : nullptr;
-    std::int64_t bestCost = -1;
-    int best = 0;
-    for (int f = 0; f < 3; ++f) {
-      std::string& c = candidate[f];
-      c.assign(rowBytes, '\0');
-      std::int64_t cost = 0;
-      for (std::size_t x = 0; x < rowBytes; ++x) {
-        const int prior = f == 1 ? (x >= 3 ? row[x - 3] : 0) : f == 2 ? (above ? above[x] : 0) : 0;
-        const auto v = static_cast<std::uint8_t>(row[x] - prior);
-        c[x] = static_cast<char>(v);
-        cost += v < 128 ? v : 256 - v;
-      }
-      if (bestCost < 0 || cost < bestCost) {
-        bestCost = cost;
-        best = f;
-      }
+    const auto left = [row](std::size_t x) { return x >= 3 ? row[x - 3] : 0; };
+    const auto up = [above](std::size_t x) { return above ? above[x] : 0; };
+    std::int64_t cost[3] = {0, 0, 0};
+    for (std::size_t x = 0; x < rowBytes; ++x) {
+      cost[0] += magnitude(row[x]);
+      cost[1] += magnitude(static_cast<std::uint8_t>(row[x] - left(x)));
+      cost[2] += magnitude(static_cast<std::uint8_t>(row[x] - up(x)));
     }
-    out += static_cast<char>(best);
-    out += candidate[best];
+    const int best = cost[1] < cost[0] ? (cost[2] < cost[1] ? 2 : 1) : (cost[2] < cost[0] ? 2 : 0);
+    *o++ = static_cast<char>(best);
+    for (std::size_t x = 0; x < rowBytes; ++x) {
+      const int prior = best == 1 ? left(x) : best == 2 ? up(x) : 0;
+      *o++ = static_cast<char>(static_cast<std::uint8_t>(row[x] - prior));
+    }
   }
   return out;
 }
@@ -447,7 +443,158 @@ template <std::size_t N>
 // The bytes that begin a token of their own: everything else is a plain character.
 constexpr ByteSet kSpecial("{}\\");
 
+// Whether a control word sets the page's text area (the paper's size or a margin).
+bool IsPageSetting(std::string_view word) {
+  return OneOf(word, {"paperw", "paperh", "margl", "margr", "margt", "margb"});
+}
+
+// One past the last byte that reading the token at `i` looked at, or would have looked at in a
+// longer text: what follows from there on cannot change the token.
+std::size_t LookedTo(std::string_view rtf, std::size_t i, const RtfToken& t) {
+  if (rtf[i] != '\\') return i + 1;
+  if (i + 1 >= rtf.size()) return i + 2;
+  const char s = rtf[i + 1];
+  if (s == '\'') return i + 4;  // both hexadecimal digits are looked at, there or not
+  if (!IsLetter(s)) return i + 2;
+  // A control word looks at the byte after it, unless a blank ended it (and went with it);
+  // a "-" there is read with the byte after it.
+  if (rtf[t.end - 1] == ' ') return t.end;
+  return !t.hasParameter && t.end < rtf.size() && rtf[t.end] == '-' ? t.end + 2 : t.end + 1;
+}
+
+// The same for the first word of the group that opens at `open` (HeadOf).
+std::size_t HeadLookedTo(std::string_view rtf, std::size_t open) {
+  if (open + 1 >= rtf.size()) return open + 2;
+  const RtfToken t = NextToken(rtf, open + 1);
+  if (t.kind != RtfToken::Symbol || t.ch != '*') return LookedTo(rtf, open + 1, t);
+  std::size_t k = t.end;
+  while (k < rtf.size() && (rtf[k] == ' ' || rtf[k] == '\r' || rtf[k] == '\n')) ++k;
+  return k >= rtf.size() ? k + 1 : LookedTo(rtf, k, NextToken(rtf, k));
+}
+
 }  // namespace report_pictures_detail
+
+// What the scan of a report would note of a row of the shape, told from its pieces alone; the
+// values between them are plain text, which shows where it is not hidden and changes nothing
+// else. A row may close groups that the text before it opened and leave groups open for the
+// text after it (a block of a table row in a template's "{#5#}", say); the scan passes over it
+// up to where what follows can no longer change how it reads, and reads the rest.
+struct ReportRowShape {
+  std::size_t size = 0;    // the bytes of the pieces passed over
+  std::size_t closes = 0;  // groups of the text before it that the row closes
+  std::size_t groups = 0;  // groups it opens
+  struct Group {
+    bool hidden = false;
+    // The group's place: k > 0 the k-th the row opens; 0 the one the row begins in, -j the
+    // j-th below it.
+    std::ptrdiff_t index = 0;
+  };
+  std::vector<Group> leftOpen;  // the groups it opens and leaves open, outermost first
+  std::size_t tableWords = 0;   // shown parts of tables
+  bool setsPage = false;        // a setting of the page's text area
+  // The last change the pieces make to whether the paragraph shows anything (-1: none), and the
+  // values that come after it where they are not hidden, by their place.
+  int shown = -1;
+  std::vector<std::size_t> showingValues;
+  // The last shown paragraph end (\par): where it stands in the pieces, how many values come
+  // before it, and its group.
+  bool paragraphEnd = false;
+  std::size_t parBegin = 0, parEnd = 0, valuesBeforePar = 0;
+  std::ptrdiff_t parGroup = 0;
+};
+
+std::shared_ptr<const ReportRowShape> ReadReportRowShape(const std::vector<std::string>& pieces) {
+  using namespace report_pictures_detail;
+  using Group = ReportRowShape::Group;
+  std::string rtf;
+  std::vector<std::size_t> slots;  // where each value goes in the pieces' text
+  for (std::size_t j = 0; j < pieces.size(); ++j) {
+    if (j > 0) slots.push_back(rtf.size());
+    rtf += pieces[j];
+  }
+  // Reads the pieces up to `end` as the scan would, the groups before the row taken as shown;
+  // false when a row of the shape could read otherwise than the pieces, or holds what the scan
+  // must see. `safeEnd`: the last place up to which nothing read looked further.
+  const auto read = [&](std::size_t end, ReportRowShape& shape, std::size_t& safeEnd) {
+    shape = {};
+    std::vector<Group> groups{{false, 0}};
+    std::size_t looked = 0, nextSlot = 0;
+    const auto passValues = [&](std::size_t at) {
+      for (; nextSlot < slots.size() && slots[nextSlot] <= at; ++nextSlot) {
+        if (looked > slots[nextSlot]) return false;
+        if (!groups.back().hidden) shape.showingValues.push_back(nextSlot);
+      }
+      if (looked <= at) safeEnd = at;
+      return true;
+    };
+    const auto shows = [&](bool shown) {
+      shape.shown = shown ? 1 : 0;
+      shape.showingValues.clear();
+    };
+    for (std::size_t i = 0; i < end;) {
+      if (!passValues(i)) return false;
+      const RtfToken t = NextToken(rtf, i);
+      looked = std::max(looked, LookedTo(rtf, i, t));
+      const bool hidden = groups.back().hidden;
+      if (t.kind == RtfToken::Open) {
+        const GroupHead head = HeadOf(rtf, i);
+        if ((head.word == "field" && !head.ignorable) ||
+            (head.ignorable && OneOf(head.word, {"bkmkstart", "bkmkend"})) || OneOf(head.word, {"pict", "object"}))
+          return false;
+        // A value right after the brace is the group's first text: a group like the one whose
+        // first word the pieces give when the value is empty, if that one hides nothing.
+        const bool valueFirst = nextSlot < slots.size() && slots[nextSlot] == i + 1;
+        if (valueFirst && !hidden && HidesItsText(head)) return false;
+        if (!valueFirst) looked = std::max(looked, HeadLookedTo(rtf, i));
+        groups.push_back({hidden || HidesItsText(head), static_cast<std::ptrdiff_t>(++shape.groups)});
+      } else if (t.kind == RtfToken::Close) {
+        if (groups.size() > 1) {
+          groups.pop_back();
+        } else {
+          ++shape.closes;
+          groups.back() = {false, groups.back().index - 1};
+        }
+      } else if (t.kind == RtfToken::Word) {
+        if (t.word == "bin") return false;
+        if (t.hasParameter && IsPageSetting(t.word)) shape.setsPage = true;
+        const unsigned kind = hidden ? 0 : ClassOf(t.word);
+        if (kind & kTableWord) ++shape.tableWords;
+        if (kind & kEndsParagraph) shows(false);
+        if (kind & kParagraph) {
+          shape.paragraphEnd = true;
+          shape.parBegin = i;
+          shape.parEnd = t.end;
+          shape.valuesBeforePar = nextSlot;
+          shape.parGroup = groups.back().index;
+        }
+        if (kind & kShowsCharacter) shows(true);
+      } else if (hidden) {
+      } else if (t.kind == RtfToken::Symbol) {
+        if (t.ch == '~' || t.ch == '_') shows(true);
+      } else if (t.ch != '\r' && t.ch != '\n') {
+        shows(true);
+      }
+      i = t.end;
+    }
+    if (!passValues(end)) return false;
+    shape.leftOpen.assign(groups.begin() + 1, groups.end());
+    shape.size = end;
+    return true;
+  };
+  // Passed over: up to the last place where nothing read looks further, which must come after
+  // every value (a group opened at the row's end takes its first word from what follows).
+  auto shape = std::make_shared<ReportRowShape>();
+  std::size_t safeEnd = 0;
+  if (!read(rtf.size(), *shape, safeEnd)) return nullptr;
+  if (safeEnd == 0 || (!slots.empty() && safeEnd < slots.back())) return nullptr;
+  if (safeEnd < rtf.size() && !read(safeEnd, *shape, safeEnd)) return nullptr;
+  return shape;
+}
+
+bool IsPlainRowValue(std::string_view value) {
+  static constexpr ByteSet kNotPlain("{}\\\r\n");
+  return std::none_of(value.begin(), value.end(), [](char c) { return kNotPlain.Has(c); });
+}
 
 using report_pictures_detail::ClassOf;
 using report_pictures_detail::Cut;
@@ -567,6 +714,48 @@ struct ReportPictureEmbedder::State {
   std::optional<TextArea> usedArea;
   bool oneArea = true;
 
+  // The rows noted and not reached yet, in the report's order: where each begins and where the
+  // scan goes on after it, and its shape with the values' sizes in it.
+  struct Row {
+    std::size_t begin = 0, end = 0;
+    std::shared_ptr<const ReportRowShape> shape;
+    int shown = -1;             // 0 or 1 when the row changes it
+    ParagraphEnd paragraphEnd;  // in the report, when the row has one
+  };
+  std::vector<Row> rows;
+  std::size_t nextRow = 0;
+  std::size_t rowAt = std::string_view::npos;  // where the next row begins
+
+  void NextRow() {
+    if (++nextRow < rows.size()) {
+      rowAt = rows[nextRow].begin;
+      return;
+    }
+    rows.clear();
+    nextRow = 0;
+    rowAt = std::string_view::npos;
+  }
+
+  // Takes what the row at the scan's place changes, as reading it would; false when the row
+  // must be read: a group it stands in is hidden, or it sets the page while that is looked for.
+  bool TakeRow(const Row& row) {
+    const ReportRowShape& shape = *row.shape;
+    if ((shape.setsPage && unseen != 0) || groups.size() <= shape.closes) return false;
+    for (std::size_t j = 0; j <= shape.closes; ++j)
+      if (groups[groups.size() - 1 - j].hidden) return false;
+    if (row.shown >= 0) shown = row.shown == 1;
+    tableWords += shape.tableWords;
+    const auto serialOf = [&](std::ptrdiff_t index) {
+      return index > 0 ? serials + static_cast<std::size_t>(index)
+                       : groups[groups.size() - 1 - static_cast<std::size_t>(-index)].serial;
+    };
+    if (shape.paragraphEnd) lastParagraphEnd = {row.paragraphEnd.begin, row.paragraphEnd.end, serialOf(shape.parGroup)};
+    groups.resize(groups.size() - shape.closes);
+    for (const ReportRowShape::Group& g : shape.leftOpen) groups.push_back({serialOf(g.index), g.hidden});
+    serials += shape.groups;
+    return true;
+  }
+
   void NoteSetting(const RtfToken& t) { NoteSetting(t.word, t.hasParameter, t.parameter); }
   void NoteSetting(std::string_view word, bool hasParameter, std::int64_t parameter) {
     // Every setting's word begins with "p" or "m": most words are passed over at once.
@@ -579,7 +768,9 @@ struct ReportPictureEmbedder::State {
       }
   }
 
-  // A control word (other than "\bin") read at once: what it changes in the scan's state.
+  // A control word (other than "\bin") read at once: what it changes in the scan's state. What
+  // the scan notes of a token, ReadReportRowShape tells of the rows it passes over: the two
+  // change together.
   [[gnu::always_inline]] void NoteWord(std::string_view word, bool hasParameter, std::int64_t parameter, bool hidden,
                                        std::size_t begin, std::size_t end) {
     if (unseen != 0) NoteSetting(word, hasParameter, parameter);
@@ -662,12 +853,22 @@ void ReportPictureEmbedder::State::Scan(std::string_view rtf, std::size_t base, 
   const std::size_t limit = whole ? size : (size > kGrowingMargin ? size - kGrowingMargin : 0);
   std::size_t i = at - base;
   while (!stopped && i < limit) {
+    if (rowAt <= base + i) {
+      // A row the merge noted is passed over when the scan comes to its start; one that a token
+      // before it ran into is read as it comes.
+      const bool taken = rowAt == base + i && TakeRow(rows[nextRow]);
+      if (taken) i = rows[nextRow].end - base;
+      NextRow();
+      continue;
+    }
     const char c = rtf[i];
     const bool hidden = groups.back().hidden;
     if (!kSpecial.Has(c)) {
-      // A run of plain characters: shown unless hidden or line breaks of the file alone.
+      // A run of plain characters, up to the next row: shown unless hidden or line breaks of
+      // the file alone.
+      const std::size_t runEnd = std::min(limit, rowAt - base);
       std::size_t k = i;
-      while (k < limit && !kSpecial.Has(rtf[k])) {
+      while (k < runEnd && !kSpecial.Has(rtf[k])) {
         if (!hidden && rtf[k] != '\r' && rtf[k] != '\n') shown = true;
         ++k;
       }
@@ -867,6 +1068,28 @@ void ReportPictureEmbedder::Scan(std::string_view text, std::size_t offset, bool
 void ReportPictureEmbedder::Write(std::string_view text, std::size_t offset, bool whole,
                                   const std::function<void(std::string_view)>& put) {
   state_->Write(text, offset, whole, put);
+}
+
+void ReportPictureEmbedder::NoteRow(std::size_t offset, const std::shared_ptr<const ReportRowShape>& shape,
+                                    const std::vector<std::size_t>& valueSizes) {
+  if (state_->stopped) return;  // the scan reads no further
+  State::Row row;
+  row.begin = offset;
+  row.shape = shape;
+  // The values' bytes, all of them and those before the paragraph end.
+  std::size_t values = 0, before = 0;
+  for (std::size_t k = 0; k < valueSizes.size(); ++k) {
+    if (k < shape->valuesBeforePar) before += valueSizes[k];
+    values += valueSizes[k];
+  }
+  row.end = offset + shape->size + values;
+  row.shown = shape->shown;
+  for (const std::size_t k : shape->showingValues)
+    if (valueSizes[k] > 0) row.shown = 1;
+  if (shape->paragraphEnd) row.paragraphEnd = {offset + shape->parBegin + before, offset + shape->parEnd + before, 0};
+  State& s = *state_;
+  if (s.rows.empty()) s.rowAt = offset;
+  s.rows.push_back(std::move(row));
 }
 
 std::size_t ReportPictureEmbedder::Needed() const { return std::min(state_->at, state_->written); }

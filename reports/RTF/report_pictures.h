@@ -59,6 +59,20 @@ using PictureFinder = std::function<std::optional<std::string>(const std::string
 // other bookmarks, and figures around only the user's links, stay as they are.
 std::string EmbedReportPictures(std::string_view rtf, const PictureFinder& find);
 
+// A row that the merge writes once for each data line of a block: the block's fixed pieces of
+// RTF with a value between each two. Its shape is read once for all its rows; a row whose values
+// are all plain (IsPlainRowValue) is then known to the embedder from its shape and the values'
+// sizes, and its bytes are not read again. A shape is had only by pieces that hold no field, no
+// bookmark, no picture and no binary data, close every group they open and no other, and read
+// the same whatever plain text stands between them (no control word, "\'" escape or group's
+// first word runs up to a value); nothing otherwise, and such rows are read as they come.
+struct ReportRowShape;
+std::shared_ptr<const ReportRowShape> ReadReportRowShape(const std::vector<std::string>& pieces);
+
+// A value that can stand in a row of a shape: no "{", "}" or "\" (which could make a group or a
+// control word), no line break.
+bool IsPlainRowValue(std::string_view value);
+
 // EmbedReportPictures over a report while it is being written, so that the report is read once,
 // as it comes, and written once, with its pictures, without ever being held whole. Each call is
 // given the report from `offset` on, as far as it is written (`whole` on the last calls, when
@@ -78,6 +92,12 @@ class ReportPictureEmbedder {
   void Write(std::string_view text, std::size_t offset, bool whole, const std::function<void(std::string_view)>& put);
   std::size_t Needed() const;
   bool PageChanged() const;
+  // The report holds, from `offset` on, a row of `shape` whose plain values have these sizes, in
+  // the order of the pieces: the scan takes what it holds from the shape, when it comes to it
+  // at a token's start. Rows are noted in their order in the report, before the text that holds
+  // them is scanned.
+  void NoteRow(std::size_t offset, const std::shared_ptr<const ReportRowShape>& shape,
+               const std::vector<std::size_t>& valueSizes);
 
  private:
   struct State;

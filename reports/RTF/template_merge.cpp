@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "model/c_format.h"
 #include "model/file_set.h"
@@ -208,6 +209,61 @@ struct DataItem {
   std::string value;        // converted for the template
 };
 
+bool IsKeyByte(char c) { return IsAsciiLetterOrDigit(c) || c == '_'; }
+
+bool IsPlainKey(std::string_view key) { return !key.empty() && std::all_of(key.begin(), key.end(), IsKeyByte); }
+
+// A block's body as each of its lines puts it into the report: the pieces that come out as they
+// are (inner blocks and the marks gone, line ends CR LF), and between each two the place of a
+// key, which the line's first item of that key fills and which stays empty without one. That is
+// what filling every key's placeholder in turn and then removing the rest makes, as long as no
+// placeholder can form across two others: so only a body whose keys are each parted from the
+// next by a byte that no plain key holds has pieces, and only lines whose keys are all plain are
+// written from them.
+struct RowShape {
+  bool made = false;  // false: the lines are merged one item after another
+  std::vector<std::string> pieces;
+  std::vector<std::string> keys;
+  std::shared_ptr<const ReportRowShape> scan;  // how the pictures' scan reads the rows, when it can
+};
+
+RowShape ShapeOfBody(std::string_view body) {
+  RowShape shape;
+  std::vector<std::size_t> marks;
+  for (std::size_t at = body.find(kKeyMark); at != npos; at = body.find(kKeyMark, at + 1)) marks.push_back(at);
+  if (marks.size() % 2 != 0) return shape;
+  for (std::size_t k = 1; k + 1 < marks.size(); k += 2) {
+    const std::string_view between = body.substr(marks[k] + 1, marks[k + 1] - marks[k] - 1);
+    if (std::all_of(between.begin(), between.end(), IsKeyByte)) return shape;
+  }
+  std::string piece;
+  std::size_t i = 0;
+  while (i < body.size()) {
+    const std::size_t k = NextFlushStop(body, i);
+    piece.append(body, i, k - i);
+    if (k == body.size()) break;
+    if (body[k] == kBlockMark) {
+      // An inner block goes with its body, as the pending output loses it.
+      const std::size_t length = std::min(kBlockMarkerSize, body.size() - k);
+      const std::size_t pair = body.find(body.substr(k, length), k + length);
+      i = pair == npos ? k + length : pair + length;
+    } else if (body[k] == kKeyMark) {
+      const std::size_t close = body.find(kKeyMark, k + 1);
+      if (close == npos) return {};
+      shape.pieces.push_back(std::move(piece));
+      piece.clear();
+      shape.keys.emplace_back(body.substr(k + 1, close - k - 1));
+      i = close + 1;
+    } else {
+      piece += "\r\n";
+      i = k + 1;
+    }
+  }
+  shape.pieces.push_back(std::move(piece));
+  shape.made = true;
+  return shape;
+}
+
 class TemplateMerger {
  public:
   // The report goes to `put` in pieces as it is written. `pageOf`: the merge made before, whose
@@ -325,7 +381,8 @@ class TemplateMerger {
   // A line of block n adds a fresh copy of the block's body with the line's keys filled.
   // False when the template holds no such block: the line is then ignored.
   bool HandleBlockLine(DataItem item, std::string_view& rest) {
-    const std::optional<std::string>* cached = &BlockBody(item.block);
+    const int64_t block = item.block;
+    const std::optional<std::string>* cached = &BlockBody(block);
     if (!*cached) return false;
     if (previousBlock_ == 0) {
       const std::size_t first = t_.find(BlockMarker("1"));
@@ -337,12 +394,55 @@ class TemplateMerger {
         cached = nullptr;
       }
     }
+    items_.clear();
+    for (; !item.placeholder.empty(); item = ParseDataItem(rest)) items_.push_back(std::move(item));
+    if (cached && j_.empty() && WriteRow(block, **cached)) return true;
     if (cached) j_ += **cached;
-    while (!item.placeholder.empty()) {
-      Replace(j_, item.placeholder, item.value);
-      item = ParseDataItem(rest);
-    }
+    for (const DataItem& filled : items_) Replace(j_, filled.placeholder, filled.value);
     FlushPendingOutput();
+    return true;
+  }
+
+  // A line of a block written from its body's shape, without the pending output; false when
+  // the body or the line's keys do not allow it (nothing is written then).
+  bool WriteRow(int64_t block, const std::string& body) {
+    auto found = shapes_.find(block);
+    if (found == shapes_.end()) {
+      found = shapes_.emplace(block, ShapeOfBody(body)).first;
+      RowShape& made = found->second;
+      if (made.made && pictures_) made.scan = ReadReportRowShape(made.pieces);
+    }
+    const RowShape& shape = found->second;
+    if (!shape.made) return false;
+    values_.assign(shape.keys.size(), nullptr);
+    for (const DataItem& filled : items_) {
+      const std::string_view key = std::string_view(filled.placeholder).substr(1, filled.placeholder.size() - 2);
+      if (!IsPlainKey(key)) return false;
+      for (std::size_t k = 0; k < shape.keys.size(); ++k)
+        if (values_[k] == nullptr && shape.keys[k] == key) values_[k] = &filled.value;
+    }
+    const std::size_t begin = base_ + out_.size();
+    bool plain = true;
+    sizes_.clear();
+    out_ += shape.pieces[0];
+    for (std::size_t k = 0; k < shape.keys.size(); ++k) {
+      const std::size_t before = out_.size();
+      if (values_[k]) {
+        const std::string& value = *values_[k];
+        plain = plain && IsPlainRowValue(value);
+        // A line break of a value becomes CR LF, as the pending output makes it.
+        for (std::size_t from = 0; from < value.size();) {
+          const std::size_t lineEnd = std::min(value.find('\n', from), value.size());
+          out_.append(value, from, lineEnd - from);
+          if (lineEnd < value.size()) out_ += "\r\n";
+          from = lineEnd + 1;
+        }
+      }
+      sizes_.push_back(out_.size() - before);
+      out_ += shape.pieces[k + 1];
+    }
+    if (pictures_ && shape.scan && plain) pictures_->NoteRow(begin, shape.scan, sizes_);
+    PassOn(false);
     return true;
   }
 
@@ -428,6 +528,7 @@ class TemplateMerger {
     j_.append(t_, 0, count);
     t_.erase(0, count);
     bodies_.clear();
+    shapes_.clear();
   }
 
   // Removes the bodies of blocks that were not used and the keys that no data filled,
@@ -517,6 +618,10 @@ class TemplateMerger {
   int64_t previousBlock_ = 0;
   std::optional<MergeDateTime> now_;
   std::map<int64_t, std::optional<std::string>> bodies_;
+  std::map<int64_t, RowShape> shapes_;  // of the bodies, as their lines come
+  std::vector<DataItem> items_;         // the items of the line at hand
+  std::vector<const std::string*> values_;
+  std::vector<std::size_t> sizes_;
   const MergeEnvironment& env_;
   std::function<void(std::string_view)> put_;
 };

@@ -48,6 +48,19 @@ const std::string kPage = "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\m
 
 std::string Field(const std::string& instruction) { return "{\\field{\\*\\fldinst " + instruction + " }{\\fldrslt }}"; }
 
+// A link to a picture that is not there and one to a picture that is; a bookmark's two marks.
+const std::string kGone = Field("INCLUDEPICTURE \"gone.bmp\" \\\\d"), kHere = Field("INCLUDEPICTURE \"here.bmp\"");
+std::string MarkStart(const std::string& name) { return "{\\*\\bkmkstart " + name + "}"; }
+std::string MarkEnd(const std::string& name) { return "{\\*\\bkmkend " + name + "}"; }
+
+// Finds the picture "here.bmp" alone.
+PictureFinder HereOnly(const std::string& bmp) {
+  return [bmp](const std::string& name) -> std::optional<std::string> {
+    if (name == "here.bmp") return bmp;
+    return std::nullopt;
+  };
+}
+
 }  // namespace
 
 TEST(ReportPictures, BitmapsOfEveryStoredFormReadTopRowFirst) {
@@ -157,15 +170,10 @@ TEST(ReportPictures, LinksBecomePicturesOrGoAndOtherFieldsStay) {
 // bookmarks of a user's own link or of other names.
 TEST(ReportPictures, AFigureWhosePicturesAreMissingGoesWithItsCaption) {
   const std::string bmp = PatternBmp(20, 10);
-  const PictureFinder find = [&](const std::string& name) -> std::optional<std::string> {
-    if (name == "here.bmp") return bmp;
-    return std::nullopt;
-  };
-  const std::string gone = Field("INCLUDEPICTURE \"gone.bmp\" \\\\d"), here = Field("INCLUDEPICTURE \"here.bmp\"");
+  const PictureFinder find = HereOnly(bmp);
+  const std::string &gone = kGone, &here = kHere;
   const std::string logo = Field("INCLUDEPICTURE \"C:\\\\\\\\VELT\\\\\\\\logo.bmp\"");
-  const auto start = [](const std::string& name) { return "{\\*\\bkmkstart " + name + "}"; };
-  const auto end = [](const std::string& name) { return "{\\*\\bkmkend " + name + "}"; };
-  const std::string s = start("Figure_1"), e = end("Figure_1");
+  const std::string s = MarkStart("Figure_1"), e = MarkEnd("Figure_1");
   const struct {
     const char* what;
     std::string body, report;
@@ -185,10 +193,11 @@ TEST(ReportPictures, AFigureWhosePicturesAreMissingGoesWithItsCaption) {
       {"from a paragraph's text to the next paragraph",
        "\\pard A " + s + gone + "\\par \\pard\\i Caption\\par \\pard\\b " + e + "B\\par",
        "\\pard A \\par \\pard\\b B\\par"},
-      {"a name in other letters, with blanks", "A" + start(" figure_x ") + gone + "Caption" + end(" figure_x ") + "B",
-       "AB"},
+      {"a name in other letters, with blanks",
+       "A" + MarkStart(" figure_x ") + gone + "Caption" + MarkEnd(" figure_x ") + "B", "AB"},
       {"a caption numbered by a field", "A" + s + gone + "Fig. " + Field("SEQ Figure") + e + "B", "AB"},
-      {"nested figures", "A" + s + "Heading" + start("Figure_2") + gone + end("Figure_2") + "Caption" + e + "B", "AB"},
+      {"nested figures", "A" + s + "Heading" + MarkStart("Figure_2") + gone + MarkEnd("Figure_2") + "Caption" + e + "B",
+       "AB"},
       {"a block repeated with its figure", s + here + "Caption 1" + e + s + gone + "Caption 2" + e + "B",
        "[picture]Caption 1B"},
       {"the picture is there", "A" + s + here + "Caption" + e + "B", "A[picture]CaptionB"},
@@ -197,8 +206,8 @@ TEST(ReportPictures, AFigureWhosePicturesAreMissingGoesWithItsCaption) {
        "A{\\pict\\wmetafile8 00}CaptionB"},
       {"a link of the user's own", "A" + s + gone + logo + "Caption" + e + "B", "A" + logo + "CaptionB"},
       {"only a link of the user's own", "A" + s + logo + "Caption" + e + "B", "A" + s + logo + "Caption" + e + "B"},
-      {"a bookmark of another name", "A" + start("Plans") + gone + "Caption" + end("Plans") + "B",
-       "A" + start("Plans") + "Caption" + end("Plans") + "B"},
+      {"a bookmark of another name", "A" + MarkStart("Plans") + gone + "Caption" + MarkEnd("Plans") + "B",
+       "A" + MarkStart("Plans") + "Caption" + MarkEnd("Plans") + "B"},
       {"a start without its end", "A" + s + gone + "Caption\\par B", "A" + s + "Caption\\par B"},
       {"marks in different groups", "A{\\b " + s + gone + "Caption}" + e + "B", "A{\\b Caption}B"},
       {"a figure across table cells",
@@ -308,15 +317,14 @@ TEST(ReportPictures, AReportWrittenPieceByPieceIsTheWholeOnesBytes) {
     if (name == "small.bmp") return small;
     return std::nullopt;
   };
-  const std::string gone = Field("INCLUDEPICTURE \"gone.bmp\" \\\\d"), here = Field("INCLUDEPICTURE \"here.bmp\"");
-  const auto start = [](const std::string& name) { return "{\\*\\bkmkstart " + name + "}"; };
-  const auto end = [](const std::string& name) { return "{\\*\\bkmkend " + name + "}"; };
-  const std::string s = start("Figure_1"), e = end("Figure_1");
+  const std::string &gone = kGone, &here = kHere;
+  const std::string s = MarkStart("Figure_1"), e = MarkEnd("Figure_1");
   std::string body = "\\pard A\\par\r\n" + s + "\\pard\\qc " + gone + "\\par\r\n\\pard\\i Caption\\par" + e +
                      "\r\n\\pard B\\par \\pard\\qc " + s + gone + "\\par \\pard\\i Caption\\par \\pard\\b " + e +
                      "B\\par" + s + here + "Caption 1" + e + s + gone + "Caption 2" + e + "A" + s + "Heading" +
-                     start("Figure_2") + gone + end("Figure_2") + "Caption" + e + "{\\bin3 {\\}x} {\\*\\x \\}}" +
-                     "\\trowd\\cellx2000\\pard\\intbl " + s + gone + "\\cell Caption" + e + "\\cell\\row";
+                     MarkStart("Figure_2") + gone + MarkEnd("Figure_2") + "Caption" + e +
+                     "{\\bin3 {\\}x} {\\*\\x \\}}" + "\\trowd\\cellx2000\\pard\\intbl " + s + gone + "\\cell Caption" +
+                     e + "\\cell\\row";
   for (int k = 0; k < 40; ++k)
     body += "{\\b row " + std::to_string(k) + "}\\par\r\n" + Field("INCLUDEPICTURE small.bmp");
   const std::string reports[] = {
@@ -346,10 +354,7 @@ TEST(ReportPictures, AReportWrittenPieceByPieceIsTheWholeOnesBytes) {
 // the report is made again, and it is the merged report with its pictures embedded after.
 TEST(ReportPictures, TheMergePutsThePicturesInForTheReportsPage) {
   const std::string bmp = PatternBmp(700, 40);
-  const PictureFinder find = [&](const std::string& name) -> std::optional<std::string> {
-    if (name == "here.bmp") return bmp;
-    return std::nullopt;
-  };
+  const PictureFinder find = HereOnly(bmp);
   for (const std::string page : {"", "{\\sectd\\paperw5000\\margl500\\margr500 }"}) {
     const std::string templateText =
         "{\\rtf1 {#1#}{}{\\pard #A# " + Field("INCLUDEPICTURE \"#P#\"") + "\\par}{#1#}{}" + page + "}";
@@ -363,4 +368,79 @@ TEST(ReportPictures, TheMergePutsThePicturesInForTheReportsPage) {
     EXPECT_EQ(PictureGroups(merged).size(), 2u);
     EXPECT_EQ(merged, EmbedReportPictures(plain, find)) << page;
   }
+}
+
+// The rows that the merge writes for a block's data lines are not read again when their values
+// are plain text: the merged report is still its text without pictures, embedded afterwards,
+// whatever the rows stand in (a figure that goes, one that loses only its marks, a figure whose
+// marks stand in their paragraphs, a hidden group, a page set in them) and whatever their values
+// hold (empty ones, ones right after a brace, the characters of a figure's mark or a picture's
+// link, control words, braces, line breaks), in a report long enough to be handed on in pieces.
+TEST(ReportPictures, RowsOfTheMergeReadAsTheWholeReport) {
+  const std::string bmp = PatternBmp(30, 20);
+  const PictureFinder find = HereOnly(bmp);
+  const std::string &gone = kGone, &here = kHere;
+  // A table row for each line of block 5, as the program's template writes one; a paragraph for
+  // each line of block 6. Before each block a key whose line lets the text before it out first.
+  const std::string tableRows =
+      "#K5#{#5#}{}\\trowd\\cellx2000\\cellx4000\r\n\\pard\\intbl {#a#}\\cell\\pard\\intbl "
+      "{#b#}\\cell\\row\r\n{#5#}{}";
+  const std::string paragraphRows = "#K6#{#6#}{}\\pard #a# and {\\i #b#}\\par\r\n{#6#}{}";
+  const auto figure = [&](const std::string& name, const std::string& inside) {
+    return MarkStart(name) + "\\pard\\qc " + gone + "\\par " + inside + "\\pard\\i Caption\\par" + MarkEnd(name) +
+           "\r\n";
+  };
+  std::string manyLines = "|0:K5:\n";
+  for (int k = 0; k < 20000; ++k) manyLines += "|5:a:" + std::to_string(k) + "|5:b:" + std::to_string(k * 7) + "\r\n";
+  manyLines += "|0:K6:\n";
+  for (int k = 0; k < 20000; ++k) manyLines += "|6:b:" + std::to_string(k) + "\r\n";
+  const struct {
+    const char* what;
+    std::string templ, data;
+  } cases[] = {
+      {"table rows in a figure that loses its marks, paragraphs in one that goes",
+       kPage + figure("Figure_1", tableRows) + figure("Figure_2", paragraphRows) + "\\pard B\\par}",
+       "|0:K5:\n|5:a:1|5:b:2\n|5:a:3|5:b:4\n|0:K6:\n|6:a:x|6:b:y\n|6:a:z\n"},
+      {"a figure whose end stands at the start of the paragraph after rows",
+       kPage + "\\pard A " + MarkStart("Figure_1") + gone + "\\par " + paragraphRows + "\\pard\\b " +
+           MarkEnd("Figure_1") + "B\\par}",
+       "|0:K6:\n|6:a:x|6:b:y\n|6:a:z|6:b:w\n"},
+      {"empty values, also right after a brace", kPage + figure("Figure_1", tableRows + paragraphRows) + here + "}",
+       "|0:K5:\n|5:b:2\n|5:a:\n|0:K6:\n|6:b:\n|6:a:q\n"},
+      {"values holding the characters of marks, links, control words and braces",
+       kPage + MarkStart("Figure_1") + tableRows + "\\pard " + gone + "\\par" + paragraphRows + MarkEnd("Figure_1") +
+           "}",
+       "|0:K5:\n|5:a:{\\*\\bkmkend Figure_1}|5:b:\\par\n|5:a:{\\field{\\*\\fldinst INCLUDEPICTURE \"here.bmp\"}}\n"
+       "|5:a:plain|5:b:again\n|0:K6:\n|6:a:a}b|6:b:\\*\\bkmkstart Figure_1\n|6:a:x|EOL:y\n|6:a:plain\n"},
+      {"rows that end their paragraph or not",
+       kPage + "\\pard A\\par " + MarkStart("Figure_1") + gone + "\\par #K9#{#9#}{}\\pard #a#\\par #b#\r\n{#9#}{}" +
+           MarkEnd("Figure_1") + "\\par B\\par}",
+       "|0:K9:\n|9:a:x\n|9:a:y|9:b:z\n"},
+      {"values that would continue a control word",
+       kPage + "\\pard A " + MarkStart("Figure_1") + gone +
+           "\\par #K8#{#8#}{}\\pard x\\par#a#\\sect\r\n{#8#}{}\\pard\\b " + MarkEnd("Figure_1") + "B\\par}",
+       "|0:K8:\n|8:a:\n|8:a:\n|8:a:d\n"},
+      {"rows in a hidden group",
+       kPage + "{\\*\\private #K9#{#9#}{}\\pard #a# x\r\n{#9#}{}}" + figure("Figure_1", "") + "}",
+       "|0:K9:\n|9:a:x\n|9:a:z\n"},
+      {"rows that set the page, with no page set before them",
+       "{\\rtf1 #K7#{#7#}{}\\pard\\margl3000\\margr#a#00 row\\par\r\n{#7#}{}" + here + "}", "|0:K7:\n|7:a:4\n|7:a:9\n"},
+      {"many rows, handed on in pieces", kPage + figure("Figure_1", tableRows) + paragraphRows + here + "}", manyLines},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int32_t lines = 0;
+    const std::string plain = MergeTemplateBytes(c.templ, c.data, lines);
+    MergeEnvironment env;
+    env.pictureFile = find;
+    EXPECT_EQ(MergeTemplateBytes(c.templ, c.data, lines, env), EmbedReportPictures(plain, find));
+  }
+
+  // A value that spells a figure's end mark is text: the figure around its row still goes whole.
+  int32_t lines = 0;
+  MergeEnvironment env;
+  env.pictureFile = find;
+  EXPECT_EQ(MergeTemplateBytes(kPage + "\\pard A\\par " + figure("Figure_1", paragraphRows) + "\\pard B\\par}",
+                               "|0:K6:\n|6:a:{\\*\\bkmkend Figure_1}|6:b:x\n|6:a:y\n", lines, env),
+            kPage + "\\pard A\\par \r\n\\pard B\\par}");
 }

@@ -75,6 +75,12 @@ TEST(RtfTemplateMerge, FieldsBlocksAndDataLines) {
       {"every line of a block adds its own copy; a key twice in the body is filled twice; "
        "a key twice on one line takes its first item",
        "#3#<#p1#,#p1#,#p2#>#3#", "|3:p1:a|3:p2:b\n|3:p1:c|3:p1:d|3:p2:e\n", "<a,a,b><c,c,e>"},
+      {"a key that is the text between two others fills across them while both stand", "#1#<#a#V1#b#>#1#",
+       "|1:b:B|1:V1:Z\n|1:V1:Z|1:b:B\n", "<V1B><>"},
+      {"so does one that is a value put in between two keys side by side", "#1#<#a##b##c#>#1#",
+       "|1:a:A\n|1:b:Q|1:Q:Z\n", "<A><>"},
+      {"and one of other characters", "#1#[#v#-#w#]#1#", "|1:v:a\n|1:-:q|1:v:a\n", "[a-][]"},
+      {"a line break in a value of a block line", "#1#[#v#]#1#", "|1:v:a|EOL:b\n", "[a\r\nb]"},
       {"unfilled keys and unused blocks leave no trace; text after the blocks comes at the end",
        "H#t##u#.#1#(#x#)#1#M#2#[#y#]#2#E", "|0:t:T\n|1:x:1\n", "HT.(1)ME"},
       {"the first block line moves the text before block 1 out", "top#1#a#1#end", "|1:k:\n|1:k:\n", "topaaend"},
