@@ -130,6 +130,14 @@ class ModelDocument {
     host_->ModelStateChanged();
   }
 
+  // Changes the count of positions of `model` (Model or Model_dop) to `count` and moves every
+  // series of values per position with it, in use or not (MoveAllModelSeries; for Model also
+  // the elements' laws "<i>.fw"), so that no series is left with the old count. The window side
+  // is told first (DocumentHost::PositionCountChanging: its windows write what they hold and let
+  // go of their series files); positions the cycle gains start unselected; the change is
+  // noted. False when a series could not be moved; its file is named in `failed`.
+  bool SetPositionCount(MODEL& model, int count, std::vector<std::string>* failed = nullptr);
+
   // What the vector table holds: the position a solve last left in it, and what the ascending
   // walk of the cycle carried into its steps (model/solved_table.h). Every run over the
   // document reads and sets this one mark and history; a model put in place forgets both.

@@ -839,9 +839,10 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
   newFlag[newN - 1] = oldFlag[oldN - 1];
   newValue[newN - 1] = oldValue[oldN - 1];
 
-  // The new records over the start of the file (what lies past them stays), then filled.
+  // The file holds the new records and no more: what lay past them belonged to the old count
+  // and would be taken for the law of a later, larger count. Its size tells its count.
   const std::size_t newSize = static_cast<std::size_t>(newN) * kSeriesRecordSize;
-  if (bytes.size() < newSize) bytes.resize(newSize, '\0');
+  bytes.resize(newSize, '\0');
   for (int k = 0; k < newN; ++k) {
     unsigned char buf[kSeriesRecordSize];
     PackRecord(buf, newFlag[k], newValue[k]);
@@ -884,6 +885,36 @@ bool FillModelSeries(SeriesStore& store, MODEL& model, std::vector<std::string>*
 bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount) {
   const int n = model.PositionCount;
   return ForEachModelSeries(model, [&store, n, oldCount](Arg& s) { return ArgRecResample(store, s, n, oldCount); });
+}
+
+bool MoveSeriesToCount(SeriesStore& store, Arg& series, int newN, int oldN, std::vector<std::string>* failed) {
+  const std::string name = SeriesPathOf(series);
+  if (name.empty() || !store.FileExists(name)) return true;
+  std::string bytes;
+  if (!store.FileBytes(name, bytes)) {
+    if (failed) failed->push_back(name);
+    return false;
+  }
+  // A file of fewer whole records was made for a smaller count, and moves from its own.
+  const auto records = static_cast<int>(bytes.size() / kSeriesRecordSize);
+  const int from = records >= 2 ? std::min(oldN, records) : oldN;
+  if (from == newN) return true;  // made for the new count already
+  const bool ok = ArgRecResample(store, series, newN, from);
+  if (!ok && failed) failed->push_back(name);
+  return ok;
+}
+
+bool MoveAllModelSeries(SeriesStore& store, MODEL& model, int oldCount, bool loads,
+                        std::vector<std::string>* failed) {
+  const int n = model.PositionCount;
+  bool ok = true;
+  auto move = [&](Arg& s) { ok = MoveSeriesToCount(store, s, n, oldCount, failed) && ok; };
+  for (Arg& a : model.Args) move(a);
+  move(model.TimeArg);
+  if (!loads) return ok;
+  for (Force_1& f : model.Loads.Forces) move(f);
+  for (Moment& m : model.Loads.Moments) move(m);
+  return ok;
 }
 
 // ---- Whole files of the store's folder -----------------------------------------------------

@@ -378,8 +378,8 @@ bool ArgRecFill(SeriesStore& store, Arg& series, int n);
 
 // Moves the series from oldN to newN positions: first and last records stay at the ends,
 // key records move to the proportional position, the rest is filled again. The file is
-// rewritten as a whole: when that fails it keeps its old records. The series is closed
-// afterwards. A count below 1 is refused.
+// rewritten as a whole, newN records long: when that fails it keeps its old records. The
+// series is closed afterwards. A count below 1 is refused.
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // ---- Whole model ---------------------------------------------------------------------
@@ -391,6 +391,18 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // Resamples the same series, in the same order, from oldCount to model.PositionCount.
 bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount);
+
+// Moves a series whose file exists from oldN to newN positions (ArgRecResample); a file of
+// fewer whole records (two at least) was made for a smaller count and moves from its own. A
+// series without a name or a file has nothing to move. The name of a file that could not be
+// moved is added to `failed`.
+bool MoveSeriesToCount(SeriesStore& store, Arg& series, int newN, int oldN, std::vector<std::string>* failed);
+
+// Moves every series of the model from oldCount to model.PositionCount: those of all its
+// arguments, its time and, with `loads`, all its forces and moments, in use or not, so that a
+// series that comes into use later has the count of the cycle as the others do
+// (ModelDocument::SetPositionCount).
+bool MoveAllModelSeries(SeriesStore& store, MODEL& model, int oldCount, bool loads, std::vector<std::string>* failed);
 
 // ---- Whole files of the store's folder --------------------------------------------------
 

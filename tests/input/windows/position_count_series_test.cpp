@@ -1,0 +1,208 @@
+// The count of positions typed in the arguments window moves every series of values per
+// position with it: a force or a moment typed before the change keeps its law at the
+// proportional positions, one put in use after it has every position of the new cycle, and a
+// table window open meanwhile shows the moved law and writes nothing of the old count. The
+// reduced loads computed over the cycle then read every position.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "input/windows/arguments_window.h"
+#include "input/windows/force_mod.h"
+#include "input/windows/moments_mod.h"
+#include "model/key_series.h"
+#include "platform/input_controls.h"
+#include "platform/speed_button.h"
+#include "platform/string_grid.h"
+#include "tests/input/windows/program_windows_test.h"
+#include "tests/support/model_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Load { Force, Moment };
+
+// A law typed as a user does: 100 at position 0, 200 at the last, and 400 at the row "+" adds
+// between them (the middle position). `at` lists positions of the cycle the law ends with and
+// the values there, worked out by hand: the keys placed at (i * (n - 1) / (m - 1)) of the new
+// count n and linear between them.
+struct Case {
+  const char* what;
+  Load load;
+  std::vector<int> counts;  // the counts typed in the arguments window, in order
+  int typedAfter;           // how many counts are typed before the law (0: the law comes first)
+  bool tableOpen;           // the load's window stays open while the counts change
+  std::vector<std::pair<int, double>> at;
+  std::vector<std::string> keyRows;  // the positions the table lists at the end
+};
+
+const Case kCases[] = {
+    // 37 -> 73: the middle key 18 goes to 36; 250 halfway up, 300 halfway down.
+    {"a force typed before the cycle grows", Load::Force, {73}, 0, false,
+     {{18, 250}, {36, 400}, {54, 300}, {72, 200}}, {"0", "36", "72"}},
+    {"a moment put in use after the cycle grew", Load::Moment, {73}, 1, false,
+     {{18, 250}, {36, 400}, {54, 300}, {72, 200}}, {"0", "36", "72"}},
+    // 37 -> 50, a step of 49/36: key 18 goes to 24 (24.5 cut); 100 + 300 * 12/24 at 12, and
+    // 400 - 200 * 13/25 at 37.
+    {"a force when the count does not divide evenly", Load::Force, {50}, 0, false,
+     {{12, 250}, {24, 400}, {37, 296}, {49, 200}}, {"0", "24", "49"}},
+    {"a moment typed at 73 as the cycle goes back to 37", Load::Moment, {73, 37}, 1, false,
+     {{9, 250}, {18, 400}, {27, 300}, {36, 200}}, {"0", "18", "36"}},
+    // There and back with the table open: 18 -> 36 -> 18.
+    {"a force there and back with its table open", Load::Force, {73, 37}, 0, true,
+     {{9, 250}, {18, 400}, {27, 300}, {36, 200}}, {"0", "18", "36"}},
+    {"a moment with its table open as the cycle grows unevenly", Load::Moment, {50}, 0, true,
+     {{12, 250}, {24, 400}, {37, 296}, {49, 200}}, {"0", "24", "49"}},
+};
+
+}  // namespace
+
+class PositionCountMovesEverySeries : public ProgramWindowsTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    ProgramWindowsTest::SetUp();
+    const fs::path folder = home_ / "Models" / "four_bar";
+    fs::create_directories(folder.parent_path());
+    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
+    Main().show();
+    QApplication::setActiveWindow(&Main());
+    std::string error;
+    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
+    ASSERT_EQ(Model().PositionCount, 37);
+    ASSERT_EQ(Model().Loads.ForceCount, 0);
+    ASSERT_EQ(Model().Loads.MomentCount, 0);
+    Main().RefreshCommands();
+  }
+
+  MODEL& Model() { return Main().Document().Model; }
+
+  void Press(const char* button) {
+    QTest::mouseClick(Main().Button(button), Qt::LeftButton);
+    ProcessPendingEvents();
+    QApplication::setActiveWindow(&Main());
+    ProcessPendingEvents();
+  }
+
+  static void TypeInto(Edit* edit, const std::string& text, QWidget* next) {
+    edit->setFocus(Qt::MouseFocusReason);
+    ProcessPendingEvents();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(text));
+    next->setFocus(Qt::MouseFocusReason);
+    ProcessPendingEvents();
+  }
+
+  // Types a value into a row of the table and takes it with "Обновить".
+  static void TypeIntoRow(ValueTableWindow* table, int row, const std::string& text) {
+    table->DG_ARG->setFocus(Qt::MouseFocusReason);
+    table->DG_ARG->SetCurrentCell(1, row);
+    QTest::keyClick(table->DG_ARG, Qt::Key_F2);
+    auto* editor = table->DG_ARG->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromStdString(text));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ProcessPendingEvents();
+    QTest::mouseClick(table->Button_ReView, Qt::LeftButton);
+    ProcessPendingEvents();
+  }
+
+  static std::vector<std::string> KeyRows(ValueTableWindow* table) {
+    std::vector<std::string> rows;
+    for (int r = 1; r < table->DG_ARG->RowCount(); ++r) rows.push_back(table->DG_ARG->Cell(0, r));
+    return rows;
+  }
+
+  const char* Button(Load load) const { return load == Load::Force ? "Force_Mod1" : "Moment_Model"; }
+
+  // The load's window, opened through its tool button when it is not open.
+  ValueTableWindow* LoadWindow(Load load) {
+    const ChildWindowId id = load == Load::Force ? ChildWindowId::ForceMod : ChildWindowId::MomentsMod;
+    if (!OpenWindow(id)) Press(Button(load));
+    return dynamic_cast<ValueTableWindow*>(OpenWindow(id));
+  }
+
+  // One load in use, on the coupler (a force) or the rocker (a moment), with the law of Case.
+  void TypeLaw(Load load) {
+    ValueTableWindow* table = LoadWindow(load);
+    ASSERT_NE(table, nullptr);
+    Edit* count = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_FORCE
+                                      : static_cast<TMoments_Mod*>(table)->N_MOMENT;
+    Edit* vector = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_vect
+                                       : static_cast<TMoments_Mod*>(table)->N_vect;
+    TypeInto(count, "1", table->Save_arg);
+    TypeInto(vector, load == Load::Force ? "2" : "3", count);
+    TypeIntoRow(table, 1, "100");
+    TypeIntoRow(table, 2, "200");
+    table->DG_ARG->SetCurrentCell(1, 1);
+    QTest::mouseClick(table->Add_arg, Qt::LeftButton);
+    ProcessPendingEvents();
+    const int last = Model().PositionCount - 1;
+    ASSERT_EQ(KeyRows(table), (std::vector<std::string>{"0", std::to_string(last / 2), std::to_string(last)}));
+    TypeIntoRow(table, 2, "400");
+  }
+
+  void TypeCount(int count) {
+    Press("Arg_Model");
+    auto* args = dynamic_cast<ArgumentsWindow*>(OpenWindow(ChildWindowId::ArgumentMod));
+    ASSERT_NE(args, nullptr);
+    TypeInto(args->NPOL_E, std::to_string(count - (Model().WithoutZeroPosition == 1 ? 1 : 0)), args->DG_ARG);
+    ASSERT_EQ(Model().PositionCount, count);
+    Press("Arg_Model");  // closed again
+  }
+
+  Arg& Series(Load load) {
+    return load == Load::Force ? static_cast<Arg&>(Model().Loads.Forces[0]) : Model().Loads.Moments[0];
+  }
+};
+
+TEST_P(PositionCountMovesEverySeries, TheLawMovesAndEveryPositionIsRead) {
+  const Case& c = GetParam();
+  for (std::size_t k = 0; k < c.counts.size(); ++k) {
+    if (static_cast<int>(k) == c.typedAfter) TypeLaw(c.load);
+    if (!c.tableOpen) {
+      if (OpenWindow(c.load == Load::Force ? ChildWindowId::ForceMod : ChildWindowId::MomentsMod)) Press(Button(c.load));
+    }
+    TypeCount(c.counts[k]);
+    if (c.tableOpen) {
+      // The open table shows the law moved, and its "Обновить" keeps it so.
+      ValueTableWindow* table = LoadWindow(c.load);
+      ASSERT_NE(table, nullptr);
+      const int last = c.counts[k] - 1;
+      EXPECT_EQ(KeyRows(table).back(), std::to_string(last)) << "the table shows the old count";
+      QTest::mouseClick(table->Button_ReView, Qt::LeftButton);
+      ProcessPendingEvents();
+    }
+  }
+  if (c.typedAfter >= static_cast<int>(c.counts.size())) TypeLaw(c.load);
+  ASSERT_FALSE(HasFatalFailure());
+
+  ValueTableWindow* table = LoadWindow(c.load);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(KeyRows(table), c.keyRows);
+  Press(Button(c.load));  // closed: its close writes what it shows
+
+  SeriesStore& store = Main().Document().Series();
+  ArgKeySeries series(store, Series(c.load));
+  for (auto [position, value] : c.at) {
+    int32_t flag = 0;
+    double read = 0;
+    ASSERT_TRUE(series.Read(position, flag, read)) << position;
+    EXPECT_NEAR(read, value, 1e-9) << "position " << position;
+  }
+  ArgRecOpen(store, Series(c.load), SeriesClose);
+
+  // The reduced loads over the cycle read the load at every position.
+  Press("Din_1");
+  ASSERT_NE(OpenWindow(ChildWindowId::ModEng), nullptr);
+  const std::string status = Main().StatusText(0);
+  EXPECT_EQ(status.find("не прочитан"), std::string::npos) << status;
+  EXPECT_EQ(status.find("Ошибок"), std::string::npos) << status;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PositionCountMovesEverySeries, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::to_string(info.index); });
