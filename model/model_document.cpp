@@ -45,23 +45,49 @@ void ModelDocument::SetFolderReadOnly(bool readOnly) {
   series_.HoldInMemory(readOnly ? Folder() : std::filesystem::path());
 }
 
+namespace {
+
+// Every series of values per position of `model` whose file may exist, in use or not: its
+// arguments, its time and, for the working model, its forces and moments and the elements'
+// laws "<i>.fw" (values per position of the cycle as the forces' are). The intermediate model
+// has no load series of its own.
+template <class F>
+void ForEachPositionSeries(ModelDocument& doc, MODEL& model, F f) {
+  for (Arg& a : model.Args) f(a);
+  f(model.TimeArg);
+  if (&model != &doc.Model) return;
+  for (Force_1& force : model.Loads.Forces) f(force);
+  for (Moment& moment : model.Loads.Moments) f(moment);
+  for (int i = 0; i < kElementCountMax; ++i) {
+    Arg element;
+    SetFixedText(element.FileName, sizeof element.FileName, ElementSeriesName(i));
+    f(element);
+    ArgRecOpen(doc.Series(), element, SeriesClose);
+  }
+}
+
+}  // namespace
+
+std::vector<LostKeys> ModelDocument::KeysLostByCount(MODEL& model, int count) {
+  std::vector<LostKeys> lost;
+  if (count >= model.PositionCount) return lost;
+  host_->PositionCountChanging();
+  ForEachPositionSeries(*this, model, [&](Arg& s) {
+    std::vector<int> positions = KeysLostByMove(series_, s, count, model.PositionCount);
+    if (!positions.empty()) lost.push_back({SeriesPathOf(s), std::move(positions)});
+  });
+  return lost;
+}
+
 bool ModelDocument::SetPositionCount(MODEL& model, int count, std::vector<std::string>* failed) {
   const int old = model.PositionCount;
   if (count == old) return true;
   host_->PositionCountChanging();
   model.PositionCount = count;
   if (count > old) UnselectPositionsFrom(model, old);
-  // The intermediate model has no load series of its own.
-  bool ok = MoveAllModelSeries(series_, model, old, &model == &Model, failed);
-  if (&model == &Model) {
-    // The elements' laws are values per position of the cycle as the forces' are.
-    for (int i = 0; i < kElementCountMax; ++i) {
-      Arg element;
-      SetFixedText(element.FileName, sizeof element.FileName, ElementSeriesName(i));
-      ok = MoveSeriesToCount(series_, element, count, old, failed) && ok;
-      ArgRecOpen(series_, element, SeriesClose);
-    }
-  }
+  bool ok = true;
+  ForEachPositionSeries(*this, model,
+                        [&](Arg& s) { ok = MoveSeriesToCount(series_, s, count, old, failed) && ok; });
   NoteEdited();
   return ok;
 }

@@ -398,11 +398,10 @@ bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount);
 // moved is added to `failed`.
 bool MoveSeriesToCount(SeriesStore& store, Arg& series, int newN, int oldN, std::vector<std::string>* failed);
 
-// Moves every series of the model from oldCount to model.PositionCount: those of all its
-// arguments, its time and, with `loads`, all its forces and moments, in use or not, so that a
-// series that comes into use later has the count of the cycle as the others do
-// (ModelDocument::SetPositionCount).
-bool MoveAllModelSeries(SeriesStore& store, MODEL& model, int oldCount, bool loads, std::vector<std::string>* failed);
+// The key positions (of the old count) that a move from oldN to newN positions places
+// nowhere: a shrink places a record only where its proportional position lands near a new
+// position. Empty for a series without a file, or one that grows.
+std::vector<int> KeysLostByMove(const SeriesStore& store, const Arg& series, int newN, int oldN);
 
 // ---- Whole files of the store's folder --------------------------------------------------
 

@@ -230,10 +230,25 @@ void ArgumentsWindow::ApplyPositionCount() {
   const int typed = ReadNumber(NPOL_E, ShownPositions(m));
   int count = typed;
   if (m.WithoutZeroPosition == 1 && count < 2147483647) ++count;
-  // A cycle has at least two positions: its first and its last. Every series of the model
-  // moves to the new count, and every open window follows.
+  // A cycle has at least two positions: its first and its last.
+  const int newCount = std::clamp(count, 2, settings_.maxPositions);
+  // A smaller count may place key positions of a series nowhere: the user says whether they go.
+  const std::vector<LostKeys> lost = Document()->KeysLostByCount(m, newCount);
+  if (!lost.empty()) {
+    std::string list;  // a line per series: "four_bar.f0: 35, 41"
+    for (const LostKeys& k : lost) {
+      list += (list.empty() ? "" : "\n") + k.file + ":";
+      for (std::size_t i = 0; i < k.positions.size(); ++i) list += (i ? ", " : " ") + std::to_string(k.positions[i]);
+    }
+    const std::string shown = std::to_string(newCount - (m.WithoutZeroPosition == 1 ? 1 : 0));
+    if (!AskYesNo(Caption(), LangText(State().LangEnglish, ProgramMessage::PositionCountLosesKeys, {shown, list}))) {
+      NPOL_E->SetText(std::to_string(ShownPositions(m)));
+      return;
+    }
+  }
+  // Every series of the model moves to the new count, and every open window follows.
   std::vector<std::string> failed;
-  Document()->SetPositionCount(m, std::clamp(count, 2, settings_.maxPositions), &failed);
+  Document()->SetPositionCount(m, newCount, &failed);
   for (const std::string& name : failed) Log().Failed(Document()->PathOf(name).string());
   NPOL_E->SetText(std::to_string(ShownPositions(m)));
   // A count above the largest is cut to it, and the user is told: once, since the edit shows

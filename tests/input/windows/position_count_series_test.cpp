@@ -6,14 +6,16 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "input/windows/arguments_window.h"
+#include "input/windows/fields_world.h"
 #include "input/windows/force_mod.h"
 #include "input/windows/moments_mod.h"
-#include "model/key_series.h"
+#include "model/series.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
@@ -24,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Load { Force, Moment };
+enum class Load { Force, Moment, Element };
 
 // A law typed as a user does: 100 at position 0, 200 at the last, and 400 at the row "+" adds
 // between them (the middle position). `at` lists positions of the cycle the law ends with and
@@ -57,7 +59,13 @@ const Case kCases[] = {
      {{9, 250}, {18, 400}, {27, 300}, {36, 200}}, {"0", "18", "36"}},
     {"a moment with its table open as the cycle grows unevenly", Load::Moment, {50}, 0, true,
      {{12, 250}, {24, 400}, {37, 296}, {49, 200}}, {"0", "24", "49"}},
+    {"an element's law as the cycle grows", Load::Element, {73}, 0, false,
+     {{18, 250}, {36, 400}, {54, 300}, {72, 200}}, {"0", "36", "72"}},
+    {"an element's law there and back with its window open", Load::Element, {73, 37}, 0, true,
+     {{9, 250}, {18, 400}, {27, 300}, {36, 200}}, {"0", "18", "36"}},
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 }  // namespace
 
@@ -117,25 +125,47 @@ class PositionCountMovesEverySeries : public ProgramWindowsTest, public ::testin
     return rows;
   }
 
-  const char* Button(Load load) const { return load == Load::Force ? "Force_Mod1" : "Moment_Model"; }
+  static ChildWindowId WindowOf(Load load) {
+    return load == Load::Force    ? ChildWindowId::ForceMod
+           : load == Load::Moment ? ChildWindowId::MomentsMod
+                                  : ChildWindowId::FieldsWorld;
+  }
 
-  // The load's window, opened through its tool button when it is not open.
+  // The load's window, opened through its tool button (the elements' through their menu
+  // command) when it is not open.
   ValueTableWindow* LoadWindow(Load load) {
-    const ChildWindowId id = load == Load::Force ? ChildWindowId::ForceMod : ChildWindowId::MomentsMod;
-    if (!OpenWindow(id)) Press(Button(load));
-    return dynamic_cast<ValueTableWindow*>(OpenWindow(id));
+    if (!OpenWindow(WindowOf(load))) {
+      if (load == Load::Element)
+        Main().OpenClick(ChildWindowId::FieldsWorld);
+      else
+        Press(load == Load::Force ? "Force_Mod1" : "Moment_Model");
+    }
+    return dynamic_cast<ValueTableWindow*>(OpenWindow(WindowOf(load)));
+  }
+
+  // Closed as a user closes it: its tool button, or the elements' "Сохранить".
+  void CloseLoadWindow(Load load) {
+    if (!OpenWindow(WindowOf(load))) return;
+    if (load == Load::Element)
+      QTest::mouseClick(LoadWindow(load)->Save_arg, Qt::LeftButton);
+    else
+      Press(load == Load::Force ? "Force_Mod1" : "Moment_Model");
+    ProcessPendingEvents();
+    ASSERT_EQ(OpenWindow(WindowOf(load)), nullptr);
   }
 
   // One load in use, on the coupler (a force) or the rocker (a moment), with the law of Case.
   void TypeLaw(Load load) {
     ValueTableWindow* table = LoadWindow(load);
     ASSERT_NE(table, nullptr);
-    Edit* count = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_FORCE
-                                      : static_cast<TMoments_Mod*>(table)->N_MOMENT;
-    Edit* vector = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_vect
-                                       : static_cast<TMoments_Mod*>(table)->N_vect;
-    TypeInto(count, "1", table->Save_arg);
-    TypeInto(vector, load == Load::Force ? "2" : "3", count);
+    if (load != Load::Element) {
+      Edit* count = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_FORCE
+                                        : static_cast<TMoments_Mod*>(table)->N_MOMENT;
+      Edit* vector = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_vect
+                                         : static_cast<TMoments_Mod*>(table)->N_vect;
+      TypeInto(count, "1", table->Save_arg);
+      TypeInto(vector, load == Load::Force ? "2" : "3", count);
+    }
     TypeIntoRow(table, 1, "100");
     TypeIntoRow(table, 2, "200");
     table->DG_ARG->SetCurrentCell(1, 1);
@@ -155,8 +185,9 @@ class PositionCountMovesEverySeries : public ProgramWindowsTest, public ::testin
     Press("Arg_Model");  // closed again
   }
 
-  Arg& Series(Load load) {
-    return load == Load::Force ? static_cast<Arg&>(Model().Loads.Forces[0]) : Model().Loads.Moments[0];
+  // The file of the load's law: force 1, moment 1, element 1.
+  static std::string FileOf(Load load) {
+    return load == Load::Force ? "four_bar.f0" : load == Load::Moment ? "four_bar.m0" : "0.fw";
   }
 };
 
@@ -164,9 +195,7 @@ TEST_P(PositionCountMovesEverySeries, TheLawMovesAndEveryPositionIsRead) {
   const Case& c = GetParam();
   for (std::size_t k = 0; k < c.counts.size(); ++k) {
     if (static_cast<int>(k) == c.typedAfter) TypeLaw(c.load);
-    if (!c.tableOpen) {
-      if (OpenWindow(c.load == Load::Force ? ChildWindowId::ForceMod : ChildWindowId::MomentsMod)) Press(Button(c.load));
-    }
+    if (!c.tableOpen) CloseLoadWindow(c.load);
     TypeCount(c.counts[k]);
     if (c.tableOpen) {
       // The open table shows the law moved, and its "Обновить" keeps it so.
@@ -184,17 +213,17 @@ TEST_P(PositionCountMovesEverySeries, TheLawMovesAndEveryPositionIsRead) {
   ValueTableWindow* table = LoadWindow(c.load);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(KeyRows(table), c.keyRows);
-  Press(Button(c.load));  // closed: its close writes what it shows
+  CloseLoadWindow(c.load);  // its close writes what it shows
 
-  SeriesStore& store = Main().Document().Series();
-  ArgKeySeries series(store, Series(c.load));
+  // The file holds a record for each position of the cycle, and no more.
+  std::string bytes;
+  ASSERT_TRUE(Main().Document().Series().FileBytes(FileOf(c.load), bytes));
+  ASSERT_EQ(bytes.size(), std::size_t(kSeriesRecordSize) * Model().PositionCount);
   for (auto [position, value] : c.at) {
-    int32_t flag = 0;
     double read = 0;
-    ASSERT_TRUE(series.Read(position, flag, read)) << position;
+    std::memcpy(&read, bytes.data() + std::size_t(kSeriesRecordSize) * position + 4, sizeof read);
     EXPECT_NEAR(read, value, 1e-9) << "position " << position;
   }
-  ArgRecOpen(store, Series(c.load), SeriesClose);
 
   // The reduced loads over the cycle read the load at every position.
   Press("Din_1");
