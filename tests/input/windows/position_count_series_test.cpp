@@ -16,6 +16,7 @@
 #include "input/windows/force_mod.h"
 #include "input/windows/moments_mod.h"
 #include "model/series.h"
+#include "platform/dialogs.h"
 #include "platform/input_controls.h"
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
@@ -69,7 +70,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
 }  // namespace
 
-class PositionCountMovesEverySeries : public ProgramWindowsTest, public ::testing::WithParamInterface<Case> {
+class PositionCountTest : public ProgramWindowsTest {
  protected:
   void SetUp() override {
     ProgramWindowsTest::SetUp();
@@ -189,7 +190,24 @@ class PositionCountMovesEverySeries : public ProgramWindowsTest, public ::testin
   static std::string FileOf(Load load) {
     return load == Load::Force ? "four_bar.f0" : load == Load::Moment ? "four_bar.m0" : "0.fw";
   }
+
+  // The keys and values of a law file: the positions whose key flag is set.
+  std::vector<std::pair<int, double>> KeysOf(const std::string& file) {
+    std::string bytes;
+    EXPECT_TRUE(Main().Document().Series().FileBytes(file, bytes));
+    std::vector<std::pair<int, double>> keys;
+    for (std::size_t at = 0; at + kSeriesRecordSize <= bytes.size(); at += kSeriesRecordSize) {
+      int32_t flag = 0;
+      double value = 0;
+      std::memcpy(&flag, bytes.data() + at, sizeof flag);
+      std::memcpy(&value, bytes.data() + at + 4, sizeof value);
+      if (flag) keys.emplace_back(static_cast<int>(at / kSeriesRecordSize), value);
+    }
+    return keys;
+  }
 };
+
+class PositionCountMovesEverySeries : public PositionCountTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(PositionCountMovesEverySeries, TheLawMovesAndEveryPositionIsRead) {
   const Case& c = GetParam();
@@ -235,3 +253,36 @@ TEST_P(PositionCountMovesEverySeries, TheLawMovesAndEveryPositionIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PositionCountMovesEverySeries, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::to_string(info.index); });
+
+// Going from 73 positions down to 50 places the force's key at 36 nowhere (a step of 49/72
+// never lands within 0.4 of a new position after the first). The arguments window names the
+// force and the key before anything moves: "No" keeps the count and the law; "Yes" moves it,
+// the law then linear from its first value to its last.
+TEST_F(PositionCountTest, ASmallerCountThatLosesKeyPositionsAsksFirst) {
+  TypeCount(73);
+  TypeLaw(Load::Force);
+  CloseLoadWindow(Load::Force);
+  const std::vector<std::pair<int, double>> typed = {{0, 100}, {36, 400}, {72, 200}};
+  ASSERT_EQ(KeysOf("four_bar.f0"), typed);
+
+  Press("Arg_Model");
+  auto* args = dynamic_cast<ArgumentsWindow*>(OpenWindow(ChildWindowId::ArgumentMod));
+  ASSERT_NE(args, nullptr);
+  const int shownLess = Model().WithoutZeroPosition == 1 ? 1 : 0;
+  DialogScript::Push(DialogAnswer::No());
+  TypeInto(args->NPOL_E, std::to_string(50 - shownLess), args->DG_ARG);
+  ASSERT_EQ(DialogScript::Asked().size(), 1u);
+  const std::string asked = DialogScript::Asked()[0].text;
+  EXPECT_NE(asked.find("four_bar.f0: 36"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("four_bar.a0"), std::string::npos) << "a series that loses no key is named: " << asked;
+  EXPECT_EQ(Model().PositionCount, 73);
+  EXPECT_EQ(args->NPOL_E->Text(), std::to_string(73 - shownLess));
+  EXPECT_EQ(KeysOf("four_bar.f0"), typed);
+
+  DialogScript::Push(DialogAnswer::Yes());
+  TypeInto(args->NPOL_E, std::to_string(50 - shownLess), args->DG_ARG);
+  EXPECT_EQ(DialogScript::Asked().size(), 2u);
+  EXPECT_EQ(Model().PositionCount, 50);
+  EXPECT_EQ(KeysOf("four_bar.f0"), (std::vector<std::pair<int, double>>{{0, 100}, {49, 200}}));
+  Press("Arg_Model");
+}
