@@ -86,8 +86,7 @@ bool ModelDocument::SetPositionCount(MODEL& model, int count, std::vector<std::s
   model.PositionCount = count;
   if (count > old) UnselectPositionsFrom(model, old);
   bool ok = true;
-  ForEachPositionSeries(*this, model,
-                        [&](Arg& s) { ok = MoveSeriesToCount(series_, s, count, old, failed) && ok; });
+  ForEachPositionSeries(*this, model, [&](Arg& s) { ok = MoveSeriesToCount(series_, s, count, old, failed) && ok; });
   NoteEdited();
   return ok;
 }

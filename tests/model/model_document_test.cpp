@@ -179,14 +179,19 @@ TEST(ModelDocument, AChangeOfTheCountMovesEverySeriesFromItsOwnCount) {
   const std::vector<std::string> files = {"gear.a7", "gear.f3", "gear.m3", "gear.twr", "0.fw"};
   for (const std::string& f : files) WriteLaw(doc->PathOf(f), 37, {{0, 1}, {18, 5}, {36, 3}});
   WriteLaw(doc->PathOf("gear.f2"), 19, {{0, 1}, {9, 5}, {18, 3}});
-  const auto dop = velt_test::ReadFileText(doc->PathOf("gear" "dop.a0"));
+  const auto dop =
+      velt_test::ReadFileText(doc->PathOf("gear"
+                                          "dop.a0"));
 
   ASSERT_TRUE(doc->SetPositionCount(m, 73));
   EXPECT_EQ(host.changing, 1);
   const Keys grown = {{0, 1}, {36, 5}, {72, 3}};
   for (const std::string& f : files) EXPECT_EQ(LawOf(doc->PathOf(f)), std::pair(grown, 73)) << f;
   EXPECT_EQ(LawOf(doc->PathOf("gear.f2")), std::pair(grown, 73));
-  EXPECT_EQ(velt_test::ReadFileText(doc->PathOf("gear" "dop.a0")), dop) << "another model's series moved";
+  EXPECT_EQ(velt_test::ReadFileText(doc->PathOf("gear"
+                                                "dop.a0")),
+            dop)
+      << "another model's series moved";
 
   const std::vector<LostKeys> lost = doc->KeysLostByCount(m, 50);
   ASSERT_EQ(lost.size(), files.size() + 1);

@@ -43,6 +43,7 @@ struct Case {
   std::vector<std::string> keyRows;  // the positions the table lists at the end
 };
 
+// clang-format off
 const Case kCases[] = {
     // 37 -> 73: the middle key 18 goes to 36; 250 halfway up, 300 halfway down.
     {"a force typed before the cycle grows", Load::Force, {73}, 0, false,
@@ -65,6 +66,7 @@ const Case kCases[] = {
     {"an element's law there and back with its window open", Load::Element, {73, 37}, 0, true,
      {{9, 250}, {18, 400}, {27, 300}, {36, 200}}, {"0", "18", "36"}},
 };
+// clang-format on
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
 
@@ -160,10 +162,10 @@ class PositionCountTest : public ProgramWindowsTest {
     ValueTableWindow* table = LoadWindow(load);
     ASSERT_NE(table, nullptr);
     if (load != Load::Element) {
-      Edit* count = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_FORCE
-                                        : static_cast<TMoments_Mod*>(table)->N_MOMENT;
-      Edit* vector = load == Load::Force ? static_cast<TForce_Mod*>(table)->N_vect
-                                         : static_cast<TMoments_Mod*>(table)->N_vect;
+      Edit* count =
+          load == Load::Force ? static_cast<TForce_Mod*>(table)->N_FORCE : static_cast<TMoments_Mod*>(table)->N_MOMENT;
+      Edit* vector =
+          load == Load::Force ? static_cast<TForce_Mod*>(table)->N_vect : static_cast<TMoments_Mod*>(table)->N_vect;
       TypeInto(count, "1", table->Save_arg);
       TypeInto(vector, load == Load::Force ? "2" : "3", count);
     }
