@@ -3,11 +3,8 @@
 // proportional positions, one put in use after it has every position of the new cycle, and a
 // table window open meanwhile shows the moved law and writes nothing of the old count. The
 // reduced loads computed over the cycle then read every position.
-#include <QApplication>
-#include <QLineEdit>
 #include <QTest>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,9 +18,6 @@
 #include "platform/speed_button.h"
 #include "platform/string_grid.h"
 #include "tests/input/windows/program_windows_test.h"
-#include "tests/support/model_state.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -76,13 +70,7 @@ class PositionCountTest : public ProgramWindowsTest {
  protected:
   void SetUp() override {
     ProgramWindowsTest::SetUp();
-    const fs::path folder = home_ / "Models" / "four_bar";
-    fs::create_directories(folder.parent_path());
-    fs::copy(fs::path(VELT_SOURCE_DIR) / "examples" / "four_bar", folder, fs::copy_options::recursive);
-    Main().show();
-    QApplication::setActiveWindow(&Main());
-    std::string error;
-    ASSERT_TRUE(velt_test::OpenModel(Main().Document(), folder.string(), &error)) << error;
+    OpenExampleCopy("four_bar");
     ASSERT_EQ(Model().PositionCount, 37);
     ASSERT_EQ(Model().Loads.ForceCount, 0);
     ASSERT_EQ(Model().Loads.MomentCount, 0);
@@ -90,37 +78,6 @@ class PositionCountTest : public ProgramWindowsTest {
   }
 
   MODEL& Model() { return Main().Document().Model; }
-
-  void Press(const char* button) {
-    QTest::mouseClick(Main().Button(button), Qt::LeftButton);
-    ProcessPendingEvents();
-    QApplication::setActiveWindow(&Main());
-    ProcessPendingEvents();
-  }
-
-  static void TypeInto(Edit* edit, const std::string& text, QWidget* next) {
-    edit->setFocus(Qt::MouseFocusReason);
-    ProcessPendingEvents();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromStdString(text));
-    next->setFocus(Qt::MouseFocusReason);
-    ProcessPendingEvents();
-  }
-
-  // Types a value into a row of the table and takes it with "Обновить".
-  static void TypeIntoRow(ValueTableWindow* table, int row, const std::string& text) {
-    table->DG_ARG->setFocus(Qt::MouseFocusReason);
-    table->DG_ARG->SetCurrentCell(1, row);
-    QTest::keyClick(table->DG_ARG, Qt::Key_F2);
-    auto* editor = table->DG_ARG->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QString::fromStdString(text));
-    QTest::keyClick(editor, Qt::Key_Return);
-    ProcessPendingEvents();
-    QTest::mouseClick(table->Button_ReView, Qt::LeftButton);
-    ProcessPendingEvents();
-  }
 
   static std::vector<std::string> KeyRows(ValueTableWindow* table) {
     std::vector<std::string> rows;
@@ -169,14 +126,14 @@ class PositionCountTest : public ProgramWindowsTest {
       TypeInto(count, "1", table->Save_arg);
       TypeInto(vector, load == Load::Force ? "2" : "3", count);
     }
-    TypeIntoRow(table, 1, "100");
-    TypeIntoRow(table, 2, "200");
+    TypeIntoCell(table, 1, "100");
+    TypeIntoCell(table, 2, "200");
     table->DG_ARG->SetCurrentCell(1, 1);
     QTest::mouseClick(table->Add_arg, Qt::LeftButton);
     ProcessPendingEvents();
     const int last = Model().PositionCount - 1;
     ASSERT_EQ(KeyRows(table), (std::vector<std::string>{"0", std::to_string(last / 2), std::to_string(last)}));
-    TypeIntoRow(table, 2, "400");
+    TypeIntoCell(table, 2, "400");
   }
 
   void TypeCount(int count) {
