@@ -80,9 +80,11 @@ std::vector<LostKeys> ModelDocument::KeysLostByCount(MODEL& model, int count) {
 }
 
 bool ModelDocument::SetPositionCount(MODEL& model, int count, std::vector<std::string>* failed) {
+  if (count == model.PositionCount) return true;
+  host_->PositionCountChanging();
+  // What the windows wrote may have been a count of their own: the series stand at it now.
   const int old = model.PositionCount;
   if (count == old) return true;
-  host_->PositionCountChanging();
   model.PositionCount = count;
   if (count > old) UnselectPositionsFrom(model, old);
   bool ok = true;
