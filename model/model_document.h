@@ -139,10 +139,10 @@ class ModelDocument {
   // Changes the count of positions of `model` (Model or Model_dop) to `count` and moves every
   // series of values per position with it (MoveSeriesToCount), in use or not: the arguments,
   // the time and, for Model, the forces, the moments and the elements' laws "<i>.fw", so that
-  // no series is left with the old count. The window side
-  // is told first (DocumentHost::PositionCountChanging: its windows write what they hold and let
-  // go of their series files); positions the cycle gains start unselected; the change is
-  // noted. False when a series could not be moved; its file is named in `failed`.
+  // no series is left with the old count. The window side is told first
+  // (DocumentHost::PositionCountChanging: its windows write what they hold and let go of their
+  // series files); positions the cycle gains start unselected; the change is noted. False when
+  // a series could not be moved; its file is named in `failed`.
   bool SetPositionCount(MODEL& model, int count, std::vector<std::string>* failed = nullptr);
   // The key positions of each series that a change of the count of `model` to `count` would
   // place nowhere (KeysLostByMove: only a smaller count loses any), after the window side wrote
