@@ -59,6 +59,10 @@ class DocumentHost {
   // The model was edited (ModelDocument::NoteEdited): the window side has every open window
   // compare what its picture was drawn from with the model now and draw what differs.
   virtual void ModelStateChanged() {}
+  // The count of positions of a model is about to change (ModelDocument::SetPositionCount): the
+  // windows write the edits they hold at the count they were made at, and let go of the
+  // series files the change moves.
+  virtual void PositionCountChanging() {}
 
  private:
   int language_ = 0;

@@ -39,6 +39,12 @@ constexpr int kVectorTrackCount = 501;  // end-point track of vector i at index 
 constexpr int kElementTableCount = 50;  // elasticity and damping tables each
 constexpr int kSpringCount = 4;         // one spring per force record
 
+// Key positions of a series file that a change of the count of positions would lose.
+struct LostKeys {
+  std::string file;
+  std::vector<int> positions;
+};
+
 class ModelDocument {
  public:
   // A new model "default" with every setting at its start value and no folder yet.
@@ -129,6 +135,19 @@ class ModelDocument {
     ++generation_;
     host_->ModelStateChanged();
   }
+
+  // Changes the count of positions of `model` (Model or Model_dop) to `count` and moves every
+  // series of values per position with it (MoveSeriesToCount), in use or not: the arguments,
+  // the time and, for Model, the forces, the moments and the elements' laws "<i>.fw", so that
+  // no series is left with the old count. The window side is told first
+  // (DocumentHost::PositionCountChanging: its windows write what they hold and let go of their
+  // series files); positions the cycle gains start unselected; the change is noted. False when
+  // a series could not be moved; its file is named in `failed`.
+  bool SetPositionCount(MODEL& model, int count, std::vector<std::string>* failed = nullptr);
+  // The key positions of each series that a change of the count of `model` to `count` would
+  // place nowhere (KeysLostByMove: only a smaller count loses any), after the window side wrote
+  // what its windows hold.
+  std::vector<LostKeys> KeysLostByCount(MODEL& model, int count);
 
   // What the vector table holds: the position a solve last left in it, and what the ascending
   // walk of the cycle carried into its steps (model/solved_table.h). Every run over the

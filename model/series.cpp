@@ -787,6 +787,45 @@ bool ArgRecFill(SeriesStore& store, Arg& series, int n) {
   return SeriesFileReplace(store, &series, path, bytes);
 }
 
+namespace {
+
+// Where a move from oldN to newN positions places each old record: its new position, or -1
+// for a record placed nowhere. Growing, record i goes to the integer part of i r (r the ratio
+// of the steps); shrinking, a record is placed only when its proportional position lands
+// within 0.4 r of the next new position, so a target never reached that way stays empty and
+// no later record is placed. The ends are the resample's own business.
+std::vector<int> ResamplePlaces(int newN, int oldN) {
+  std::vector<int> place(static_cast<std::size_t>(std::max(oldN, 0)), -1);
+  const double r = oldN <= 1 ? 1.0 : static_cast<double>(newN - 1) / (oldN - 1);
+  const bool growing = newN > oldN;
+  const double lo = 1 - 0.4 * r;
+  const double hi = 1 + 0.4 * r;
+  int j = 0;
+  bool taken = false;
+  double p = 0.0;
+  for (int i = 0; i < oldN; ++i) {
+    if (j >= newN) break;
+    if (!taken) {
+      place[i] = j;
+      taken = true;
+    }
+    p += r;
+    if (growing) {
+      // The integer part of (i + 1) r, worked out exactly: a sum of the rounded r can fall
+      // short of a whole number it reaches (719 steps of 720 / 719 gave 719.99...), and the
+      // last key then stood a position before the end as well as at it.
+      j = oldN <= 1 ? i + 1 : static_cast<int>(int64_t{i + 1} * (newN - 1) / (oldN - 1));
+      taken = false;
+    } else if (lo < p - j && p - j < hi) {
+      ++j;
+      taken = false;
+    }
+  }
+  return place;
+}
+
+}  // namespace
+
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
   if (newN < 1 || oldN < 1) return false;
   if (newN == oldN) return true;
@@ -808,40 +847,21 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN) {
 
   std::vector<int32_t> newFlag(newN, 0);
   std::vector<double> newValue(newN, 0.0);
-  const double r = oldN <= 1 ? 1.0 : static_cast<double>(newN - 1) / (oldN - 1);
-  const bool growing = newN > oldN;
-  const double lo = 1 - 0.4 * r;
-  const double hi = 1 + 0.4 * r;
-  int j = 0;
-  bool taken = false;
-  double p = 0.0;
+  const std::vector<int> place = ResamplePlaces(newN, oldN);
   for (int i = 0; i < oldN; ++i) {
-    if (j >= newN) break;
-    if (!taken) {
-      newFlag[j] = oldFlag[i];
-      newValue[j] = oldValue[i];
-      taken = true;
-    }
-    p += r;
-    if (growing) {
-      // The integer part of (i + 1) r, worked out exactly: a sum of the rounded r can fall
-      // short of a whole number it reaches (719 steps of 720 / 719 gave 719.99...), and the
-      // last key then stood a position before the end as well as at it.
-      j = oldN <= 1 ? i + 1 : static_cast<int>(int64_t{i + 1} * (newN - 1) / (oldN - 1));
-      taken = false;
-    } else if (lo < p - j && p - j < hi) {
-      ++j;
-      taken = false;
-    }
+    if (place[i] < 0) continue;
+    newFlag[place[i]] = oldFlag[i];
+    newValue[place[i]] = oldValue[i];
   }
   newFlag[0] = oldFlag[0];
   newValue[0] = oldValue[0];
   newFlag[newN - 1] = oldFlag[oldN - 1];
   newValue[newN - 1] = oldValue[oldN - 1];
 
-  // The new records over the start of the file (what lies past them stays), then filled.
+  // The file holds the new records and no more: what lay past them belonged to the old count
+  // and would be taken for the law of a later, larger count. Its size tells its count.
   const std::size_t newSize = static_cast<std::size_t>(newN) * kSeriesRecordSize;
-  if (bytes.size() < newSize) bytes.resize(newSize, '\0');
+  bytes.resize(newSize, '\0');
   for (int k = 0; k < newN; ++k) {
     unsigned char buf[kSeriesRecordSize];
     PackRecord(buf, newFlag[k], newValue[k]);
@@ -884,6 +904,50 @@ bool FillModelSeries(SeriesStore& store, MODEL& model, std::vector<std::string>*
 bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount) {
   const int n = model.PositionCount;
   return ForEachModelSeries(model, [&store, n, oldCount](Arg& s) { return ArgRecResample(store, s, n, oldCount); });
+}
+
+namespace {
+
+// The count a series file moves from: a file of fewer whole records (two at least) was made for
+// a smaller count than the model's, and moves from its own.
+int CountToMoveFrom(const std::string& bytes, int oldN) {
+  const auto records = static_cast<int>(bytes.size() / kSeriesRecordSize);
+  return records >= 2 ? std::min(oldN, records) : oldN;
+}
+
+}  // namespace
+
+bool MoveSeriesToCount(SeriesStore& store, Arg& series, int newN, int oldN, std::vector<std::string>* failed) {
+  const std::string name = SeriesPathOf(series);
+  if (name.empty() || !store.FileExists(name)) return true;
+  std::string bytes;
+  if (!store.FileBytes(name, bytes)) {
+    if (failed) failed->push_back(name);
+    return false;
+  }
+  const int from = CountToMoveFrom(bytes, oldN);
+  if (from == newN) return true;  // made for the new count already
+  const bool ok = ArgRecResample(store, series, newN, from);
+  if (!ok && failed) failed->push_back(name);
+  return ok;
+}
+
+std::vector<int> KeysLostByMove(const SeriesStore& store, const Arg& series, int newN, int oldN) {
+  std::vector<int> lost;
+  const std::string name = SeriesPathOf(series);
+  std::string bytes;
+  if (name.empty() || newN < 1 || !store.FileBytes(name, bytes)) return lost;
+  const int from = CountToMoveFrom(bytes, oldN);
+  if (from <= newN) return lost;  // a growing series places every record
+  const std::vector<int> place = ResamplePlaces(newN, from);
+  // The first and last records stay at the ends; a record placed at the last position gives
+  // way to the last one.
+  for (int i = 1; i + 1 < from && static_cast<std::size_t>(i + 1) * kSeriesRecordSize <= bytes.size(); ++i) {
+    int32_t flag = 0;
+    std::memcpy(&flag, bytes.data() + static_cast<std::size_t>(i) * kSeriesRecordSize, sizeof flag);
+    if (flag != 0 && (place[i] < 0 || place[i] == newN - 1)) lost.push_back(i);
+  }
+  return lost;
 }
 
 // ---- Whole files of the store's folder -----------------------------------------------------

@@ -378,8 +378,8 @@ bool ArgRecFill(SeriesStore& store, Arg& series, int n);
 
 // Moves the series from oldN to newN positions: first and last records stay at the ends,
 // key records move to the proportional position, the rest is filled again. The file is
-// rewritten as a whole: when that fails it keeps its old records. The series is closed
-// afterwards. A count below 1 is refused.
+// rewritten as a whole, newN records long: when that fails it keeps its old records. The
+// series is closed afterwards. A count below 1 is refused.
 bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // ---- Whole model ---------------------------------------------------------------------
@@ -391,6 +391,17 @@ bool ArgRecResample(SeriesStore& store, Arg& series, int newN, int oldN);
 
 // Resamples the same series, in the same order, from oldCount to model.PositionCount.
 bool ResampleModelSeries(SeriesStore& store, MODEL& model, int oldCount);
+
+// Moves a series whose file exists from oldN to newN positions (ArgRecResample); a file of
+// fewer whole records (two at least) was made for a smaller count and moves from its own. A
+// series without a name or a file has nothing to move. The name of a file that could not be
+// moved is added to `failed`.
+bool MoveSeriesToCount(SeriesStore& store, Arg& series, int newN, int oldN, std::vector<std::string>* failed);
+
+// The key positions (of the old count) that a move from oldN to newN positions places
+// nowhere: a shrink places a record only where its proportional position lands near a new
+// position. Empty for a series without a file, or one that grows.
+std::vector<int> KeysLostByMove(const SeriesStore& store, const Arg& series, int newN, int oldN);
 
 // ---- Whole files of the store's folder --------------------------------------------------
 

@@ -183,8 +183,9 @@ enum class ProgramMessage : int {
   TextsNotTaken,          // Not taken; the previous values stay:\n%1 (the refusals)
   MotionLawTooFewPositions,
   MotionLawKindNotExtendable,
-  MotionLawOverwrite,  // Arguments %1 hold data ...
-  PositionCountCut,    // A cycle has at most %1 positions: %2 is cut to %1.
+  MotionLawOverwrite,      // Arguments %1 hold data ...
+  PositionCountCut,        // A cycle has at most %1 positions: %2 is cut to %1.
+  PositionCountLosesKeys,  // With %1 positions these key positions are lost:\n%2\nChange the count?
   // Printing.
   NoPrinter,  // No printer is installed: nothing was printed.
   // Elastic, damping and element tables.

@@ -29,7 +29,6 @@ ArgumentsSettings IntermediateArgumentsSettings() {
   s.maxPositions = kMaxIntermediatePositionCount;
   s.strictNumbers = true;
   s.fixedHeaders = true;
-  s.loadSeries = false;
   s.picturePrefix = "Arg_dop";
   s.captionId = 27;
   s.captionSuffixId = 2116;

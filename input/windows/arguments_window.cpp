@@ -26,19 +26,6 @@ constexpr int kMaxVector = 500;
 // The position count the user sees: one less without the zero position.
 int ShownPositions(const MODEL& m) { return m.PositionCount - (m.WithoutZeroPosition == 1 ? 1 : 0); }
 
-// The first `args` arguments, the time and, with `loads`, the forces and moments in use: the
-// series that move with the position count.
-std::vector<Arg*> SeriesOfModel(MODEL& m, int args, bool loads) {
-  std::vector<Arg*> series;
-  for (int a = 0; a < ClampCount(args, kModelArgCount); ++a) series.push_back(&m.Args[a]);
-  series.push_back(&m.TimeArg);
-  if (loads) {
-    for (int f = 0; f < ClampCount(m.Loads.ForceCount, kLoadRecordCount); ++f) series.push_back(&m.Loads.Forces[f]);
-    for (int k = 0; k < ClampCount(m.Loads.MomentCount, kLoadRecordCount); ++k) series.push_back(&m.Loads.Moments[k]);
-  }
-  return series;
-}
-
 }  // namespace
 
 ArgumentsWindow::ArgumentsWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options,
@@ -240,26 +227,35 @@ void ArgumentsWindow::N_vectExit() {
 
 void ArgumentsWindow::ApplyPositionCount() {
   MODEL& m = BoundModel();
-  const int old = m.PositionCount;
   const int typed = ReadNumber(NPOL_E, ShownPositions(m));
   int count = typed;
   if (m.WithoutZeroPosition == 1 && count < 2147483647) ++count;
   // A cycle has at least two positions: its first and its last.
-  m.PositionCount = std::clamp(count, 2, settings_.maxPositions);
+  const int newCount = std::clamp(count, 2, settings_.maxPositions);
+  // A smaller count may place key positions of a series nowhere: the user says whether they go.
+  const std::vector<LostKeys> lost = Document()->KeysLostByCount(m, newCount);
+  if (!lost.empty()) {
+    std::string list;  // a line per series: "four_bar.f0: 35, 41"
+    for (const LostKeys& k : lost) {
+      list += (list.empty() ? "" : "\n") + k.file + ":";
+      for (std::size_t i = 0; i < k.positions.size(); ++i) list += (i ? ", " : " ") + std::to_string(k.positions[i]);
+    }
+    const std::string shown = std::to_string(newCount - (m.WithoutZeroPosition == 1 ? 1 : 0));
+    if (!AskYesNo(Caption(), LangText(State().LangEnglish, ProgramMessage::PositionCountLosesKeys, {shown, list}))) {
+      NPOL_E->SetText(std::to_string(ShownPositions(m)));
+      return;
+    }
+  }
+  // Every series of the model moves to the new count, and every open window follows.
+  std::vector<std::string> failed;
+  Document()->SetPositionCount(m, newCount, &failed);
+  for (const std::string& name : failed) Log().Failed(Document()->PathOf(name).string());
   NPOL_E->SetText(std::to_string(ShownPositions(m)));
   // A count above the largest is cut to it, and the user is told: once, since the edit shows
   // the cut count from then on.
   if (count > settings_.maxPositions)
     ShowInfo(Caption(), LangText(State().LangEnglish, ProgramMessage::PositionCountCut,
                                  {std::to_string(ShownPositions(m)), std::to_string(typed)}));
-  if (m.PositionCount == old) return;
-  if (m.PositionCount > old) UnselectPositionsFrom(m, old);
-  // Every series of the model moves to the new count.
-  SeriesStore& store = Document()->Series();
-  for (Arg* s : SeriesOfModel(m, m.ArgCount, settings_.loadSeries)) {
-    ArgKeySeries key(store, *s);
-    Log().Check(ArgRecResample(store, *s, m.PositionCount, old), key);
-  }
 }
 
 void ArgumentsWindow::NPOL_EExit() {

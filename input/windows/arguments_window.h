@@ -18,7 +18,6 @@ struct ArgumentsSettings {
   int maxPositions = 721;      // the limit of the position count
   bool strictNumbers = false;  // counts and vector read as whole numbers only (else digits)
   bool fixedHeaders = false;   // headings of fixed symbols with the unit's label
-  bool loadSeries = true;      // the count change moves the forces and moments too
   const char* picturePrefix = "Arg";
   int captionId = 21;
   int captionSuffixId = -1;  // appended to the caption without a blank

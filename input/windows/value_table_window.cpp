@@ -201,6 +201,9 @@ void ValueTableWindow::ShowRows(const std::vector<TableRow>& rows) {
 void ValueTableWindow::GridToArg() {
   Arg* s = Current();
   if (!s || !doc_) return;
+  // A grid loaded at another count of positions was written before the count changed; its
+  // positions are not those of the series now.
+  if (Drawn().positions != Positions()) return;
   ArgKeySeries series(doc_->Series(), *s);
   std::vector<TableRow> rows = GridRows();
   if (dropping_ != Dropping::None)
@@ -222,6 +225,7 @@ void ValueTableWindow::ArgToGrid() {
     kept.resize(1);
     ShowRows(kept);
   }
+  NoteDrawn();
   AfterLoad();
 }
 
@@ -598,6 +602,34 @@ void ValueTableWindow::Esc_argClick() { Close(); }
 
 void ValueTableWindow::WriteEditsIntoModel() {
   if (options_.writeGridOnClose && doc_) ApplyClosing(false, Dropping::Any);
+}
+
+void ValueTableWindow::BeforePositionCountChange() {
+  // A window inside its own handler (the arguments window's count) has written its grid.
+  if (depth_ == 0) WriteEditsIntoModel();
+  if (!doc_) return;
+  for (int k = 0; Arg* s = SeriesOf(k); ++k) ArgRecOpen(doc_->Series(), *s, SeriesClose);
+}
+
+DrawnFrom ValueTableWindow::StateNow() const {
+  DrawnFrom state;
+  state.positions = Positions();
+  return state;
+}
+
+void ValueTableWindow::DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) {
+  if (was.positions == now.positions || !doc_ || IsClosing()) return;
+  Handle([this] {
+    if (Arg* s = Current()) {
+      SeriesStore& store = doc_->Series();
+      ArgRecOpen(store, *s, options_.reopenCurrent ? SeriesReopen : SeriesReadWrite);
+      ArgKeySeries series(store, *s);
+      if (Positions() >= 1) log_.Check(series.Fill(Positions()), series);
+    }
+    ShowItem();
+    ArgToGrid();
+    RunPanelDraw(0);
+  });
 }
 
 bool ValueTableWindow::CanClose() {

@@ -88,7 +88,11 @@ struct TableOptions {
   int panelWidth = 261;
 };
 
-class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanelDrawer, public ModelEditsHolder {
+class ValueTableWindow : public MdiChildForm,
+                         public ModelBound,
+                         public RunPanelDrawer,
+                         public ModelEditsHolder,
+                         public ModelStateFollower {
   Q_OBJECT
  public:
   ValueTableWindow(MdiFrame* frame, ProgramState& state, const TableOptions& options);
@@ -135,6 +139,12 @@ class ValueTableWindow : public MdiChildForm, public ModelBound, public RunPanel
   // The main window's save: what the close writes is written (a text that is not a number
   // dropped as the close drops it) and the window stays.
   void WriteEditsIntoModel() override;
+  void BeforePositionCountChange() override;
+  // The grid and the chart follow the model's count of positions: a table shown at another
+  // count is loaded again from its series, which the change moved (its edits were written
+  // before the change). The window follows nothing else of the model's state.
+  DrawnFrom StateNow() const override;
+  void DrawWhatDiffers(const DrawnFrom& was, const DrawnFrom& now) override;
   void PictureClick();
   void CsvClick();
   bool DG_ARGKeyDown(const KeyEvent& key);

@@ -36,11 +36,8 @@ ModuleOutcome ApplyLaw14(ModelDocument& doc, const Law_14& law) {
   if (!IsModelVector(law.LeadingVector))
     return ModuleOutcome::Refuse(ModuleText(ModuleMessage::Law14LeadingVector, law.LeadingVector, kMaxVectorNumber));
 
-  const int oldCount = model.PositionCount;
   const int n = static_cast<int>(count);
-  model.PositionCount = n;
-  if (n > oldCount) UnselectPositionsFrom(model, oldCount);
-  bool ok = ResampleModelSeries(store, model, oldCount);
+  bool ok = doc.SetPositionCount(model, n);
   const double dt = n >= 2 ? to / (n - 1) : 1.0;
 
   model.ArgCount = 3;

@@ -1261,6 +1261,12 @@ void TVELT_main::ModelStateChanged() {
   if (followState_) followState_->Soon();
 }
 
+void TVELT_main::PositionCountChanging() {
+  for (int i = 0; i < ChildCount(); ++i)
+    if (auto* holder = dynamic_cast<ModelEditsHolder*>(Child(i)); holder && !Child(i)->IsClosing())
+      holder->BeforePositionCountChange();
+}
+
 bool TVELT_main::WalkGoesOn(int done, int total) {
   if (done >= total) {
     // The walk is over: its text goes.

@@ -157,6 +157,8 @@ class TVELT_main : public MdiFrame, public DocumentHost {
   // An edit noted by the document: the open windows follow it (FollowModelState) once the
   // handler that made it is done.
   void ModelStateChanged() override;
+  // Every open window that holds edits writes them and lets go of its series files.
+  void PositionCountChanging() override;
 
   // ---- controls ----
   MenuItem* Item(const std::string& name) const;

@@ -109,6 +109,10 @@ class ModelEditsHolder {
  public:
   virtual ~ModelEditsHolder() = default;
   virtual void WriteEditsIntoModel() = 0;
+  // The count of positions is about to change (DocumentHost::PositionCountChanging): the edits
+  // held are written at the count they were made at, and the series files the window holds
+  // open are let go of, since the change rewrites them.
+  virtual void BeforePositionCountChange() { WriteEditsIntoModel(); }
 };
 
 // What a window's picture is drawn from: the model's edits (ModelDocument::Generation), its

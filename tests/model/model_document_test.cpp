@@ -2,6 +2,7 @@
 // that closing it leaves nothing open.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -122,6 +123,85 @@ TEST(ModelDocument, AttachedStateIsTheDocumentsOwnAndGoesWithIt) {
   first.reset();
   EXPECT_EQ(destroyed, 1);
   EXPECT_EQ(second->Attached<Counted>().value, 0);
+}
+
+// Keys of a series file: the positions whose key flag is set, with their values.
+using Keys = std::vector<std::pair<int, double>>;
+
+void WriteLaw(const fs::path& file, int n, const Keys& keys) {
+  std::string bytes(std::size_t(n) * kSeriesRecordSize, '\0');
+  for (auto [i, v] : keys) {
+    const int32_t flag = 1;
+    std::memcpy(bytes.data() + std::size_t(i) * kSeriesRecordSize, &flag, 4);
+    std::memcpy(bytes.data() + std::size_t(i) * kSeriesRecordSize + 4, &v, 8);
+  }
+  velt_test::WriteFileBytes(file, bytes);
+}
+
+// The keys of the file and its count of whole records.
+std::pair<Keys, int> LawOf(const fs::path& file) {
+  const std::string bytes = velt_test::ReadFileText(file);
+  Keys keys;
+  const int n = static_cast<int>(bytes.size() / kSeriesRecordSize);
+  for (int i = 0; i < n; ++i) {
+    int32_t flag = 0;
+    double v = 0;
+    std::memcpy(&flag, bytes.data() + std::size_t(i) * kSeriesRecordSize, 4);
+    std::memcpy(&v, bytes.data() + std::size_t(i) * kSeriesRecordSize + 4, 8);
+    if (flag) keys.emplace_back(i, v);
+  }
+  return {keys, n};
+}
+
+struct CountingHost : velt_test::RecordingUi {
+  void PositionCountChanging() override { ++changing; }
+  int changing = 0;
+};
+
+// A change of the count moves every series file of the working model, in use or not: an
+// argument, a force and a moment out of use, the time, an element's law, and a force file left
+// at 19 positions by an earlier count, which moves from its own count. The window side hears
+// of it first. Going down to 50 would place the key at 36 of 73 nowhere (a step of 49/72 never
+// lands within 0.4 of it), which the document tells before anything moves; going back to 37
+// puts it at 18.
+TEST(ModelDocument, AChangeOfTheCountMovesEverySeriesFromItsOwnCount) {
+  velt_test::TempFolder where("velt_count");
+  CountingHost host;
+  host.answers.push_back(true);  // create the model there
+  auto doc = velt_test::NewDocument(&host);
+  std::string error;
+  ASSERT_TRUE(velt_test::OpenModel(*doc, (where.path() / "gear").string(), &error)) << error;
+  MODEL& m = doc->Model;
+  ASSERT_EQ(m.PositionCount, 37);
+  ASSERT_EQ(m.ArgCount, 1);
+  ASSERT_LT(m.Loads.ForceCount, 4);
+  ASSERT_LT(m.Loads.MomentCount, 4);
+  const std::vector<std::string> files = {"gear.a7", "gear.f3", "gear.m3", "gear.twr", "0.fw"};
+  for (const std::string& f : files) WriteLaw(doc->PathOf(f), 37, {{0, 1}, {18, 5}, {36, 3}});
+  WriteLaw(doc->PathOf("gear.f2"), 19, {{0, 1}, {9, 5}, {18, 3}});
+  const auto dop =
+      velt_test::ReadFileText(doc->PathOf("gear"
+                                          "dop.a0"));
+
+  ASSERT_TRUE(doc->SetPositionCount(m, 73));
+  EXPECT_EQ(host.changing, 1);
+  const Keys grown = {{0, 1}, {36, 5}, {72, 3}};
+  for (const std::string& f : files) EXPECT_EQ(LawOf(doc->PathOf(f)), std::pair(grown, 73)) << f;
+  EXPECT_EQ(LawOf(doc->PathOf("gear.f2")), std::pair(grown, 73));
+  EXPECT_EQ(velt_test::ReadFileText(doc->PathOf("gear"
+                                                "dop.a0")),
+            dop)
+      << "another model's series moved";
+
+  const std::vector<LostKeys> lost = doc->KeysLostByCount(m, 50);
+  ASSERT_EQ(lost.size(), files.size() + 1);
+  for (const LostKeys& k : lost) EXPECT_EQ(k.positions, std::vector<int>{36}) << k.file;
+  EXPECT_EQ(m.PositionCount, 73) << "only told";
+
+  ASSERT_TRUE(doc->SetPositionCount(m, 37));
+  const Keys back = {{0, 1}, {18, 5}, {36, 3}};
+  for (const std::string& f : files) EXPECT_EQ(LawOf(doc->PathOf(f)), std::pair(back, 37)) << f;
+  EXPECT_TRUE(doc->KeysLostByCount(m, 19).empty()) << "every other position of 37 lands on one of 19";
 }
 
 }  // namespace

@@ -565,7 +565,7 @@ TEST_F(SeriesTest, ResampleMovesKeysToTheProportionalPosition) {
     ASSERT_TRUE(ArgRecResample(store_, a, c.newN, c.oldN)) << c.name;
     EXPECT_EQ(ArgRecState(store_, a), SeriesState::Closed) << c.name;
     const auto got = ReadRecords("rs.a0");
-    ASSERT_GE(got.size(), static_cast<std::size_t>(c.newN)) << c.name;
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(c.newN)) << c.name << ": the file holds the new count";
     std::vector<int> keyPos;
     for (int j = 0; j < c.newN; ++j)
       if (got[j].flag) keyPos.push_back(j);
