@@ -90,14 +90,6 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
 
   MODEL& Model() { return Main().Document().Model; }
 
-  // The user presses a tool button.
-  void Press(const char* button) {
-    QTest::mouseClick(Main().Button(button), Qt::LeftButton);
-    ProcessPendingEvents();
-    QApplication::setActiveWindow(&Main());
-    ProcessPendingEvents();
-  }
-
   std::vector<QWidget*> OpenAll() {
     std::vector<QWidget*> windows;
     for (const DrawingWindow& d : DrawingWindows()) {
@@ -125,32 +117,6 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
       if (auto* analysis = dynamic_cast<TAnalyz_ParF*>(w)) analysis->WaitRun();
     }
     return Pictures(windows);
-  }
-
-  // Types into an edit and leaves it for `next`, as the Tab key or a click does.
-  static void TypeInto(Edit* edit, const std::string& text, QWidget* next) {
-    edit->setFocus(Qt::MouseFocusReason);
-    ProcessPendingEvents();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromStdString(text));
-    next->setFocus(Qt::MouseFocusReason);
-    ProcessPendingEvents();
-  }
-
-  // Types a value into the cell of a value table's grid, ends the cell with Enter and takes
-  // the table with its "Обновить".
-  static void TypeIntoCell(ValueTableWindow* table, int row, const std::string& text) {
-    table->DG_ARG->setFocus(Qt::MouseFocusReason);
-    table->DG_ARG->SetCurrentCell(1, row);
-    QTest::keyClick(table->DG_ARG, Qt::Key_F2);
-    auto* editor = table->DG_ARG->findChild<QLineEdit*>();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QString::fromStdString(text));
-    QTest::keyClick(editor, Qt::Key_Return);
-    ProcessPendingEvents();
-    QTest::mouseClick(table->Button_ReView, Qt::LeftButton);
-    ProcessPendingEvents();
   }
 
   // One load put in use on `vector` through the count and vector edits of the loads window
