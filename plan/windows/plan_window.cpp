@@ -354,6 +354,13 @@ uint64_t TPlanWindow::SettingsKey(bool drawnOnly) const {
     ticked = {shared[kOverlay], shared[kNumbering], shared[kGridAxes], shared[kColours]};
   else
     ticked.assign(shared.begin(), shared.end());
+  // The vectors in use, which the panel lists and the next "Обновить" draws.
+  if (!drawnOnly) {
+    const ModelDocument& doc = *request_.document;
+    const int count = ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize);
+    ticked.push_back(count);
+    ticked.insert(ticked.end(), doc.ActiveVectors, doc.ActiveVectors + count);
+  }
   // The trajectories asked for, taken from the panel into the program's settings.
   if (const ProgramSettings* program = request_.program) {
     const int count = std::clamp<int>(program->TrackVectorCount, 0, static_cast<int>(program->TrackVectorList.size()));
@@ -392,7 +399,7 @@ bool TPlanWindow::BindPanel(const OpenRequest& request) {
   PlanToPanel();
   ListPositions();
   FillActiveVectors(m, doc.ActiveVectors);
-  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, ClampCount(m.ActiveVectorCount, kActiveVectorsSize)));
+  ListVectors();
   if (request.program) {
     ProgramSettings& program = *request.program;
     Edit7->SetText(FormatIntList(program.TrackVectorList, 0, program.TrackVectorCount));
@@ -522,10 +529,22 @@ void TPlanWindow::ShowSharedSettings() {
     if (model[i] != agreed_[i]) ShowShared(static_cast<SharedSetting>(i), model[i]);
   agreed_ = model;
   if (StateKeyOf(Model().PlanOptions.PositionSelected) != listedSelection_) ListPositions();
+  // The vectors in use typed in another window; a text typed here and not yet taken stays.
+  if (VectorListText() != listedVectors_) ListVectors();
   if (const ProgramSettings* program = request_.program) {
     const std::string tracks = FormatIntList(program->TrackVectorList, 0, program->TrackVectorCount);
     if (Edit7->Text() != tracks) Edit7->SetText(tracks);
   }
+}
+
+std::string TPlanWindow::VectorListText() const {
+  const ModelDocument& doc = *request_.document;
+  return FormatIntList(doc.ActiveVectors, 0, ClampCount(doc.Model.ActiveVectorCount, kActiveVectorsSize));
+}
+
+void TPlanWindow::ListVectors() {
+  listedVectors_ = VectorListText();
+  List_vec->SetText(listedVectors_);
 }
 
 void TPlanWindow::ListPositions() {
@@ -601,9 +620,7 @@ bool TPlanWindow::TakeVectorList() {
 }
 
 void TPlanWindow::List_vecExit() {
-  if (!TakeVectorList()) return;
-  ModelDocument& doc = *request_.document;
-  List_vec->SetText(FormatIntList(doc.ActiveVectors, 0, doc.Model.ActiveVectorCount));
+  if (TakeVectorList()) ListVectors();
 }
 
 void TPlanWindow::Edit7Exit() {

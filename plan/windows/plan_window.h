@@ -237,6 +237,9 @@ class TPlanWindow : public MdiChildForm,
   void ShowShared(SharedSetting which, int32_t code);
   // The positions' list shows the positions chosen in the model's plan settings.
   void ListPositions();
+  // The vectors' list shows the program's list of vectors in use (the document's ActiveVectors).
+  void ListVectors();
+  std::string VectorListText() const;
   // The shared settings and the trajectories asked for, as a number (DrawnFrom::settings);
   // with `drawnOnly` only those the picture shows by themselves.
   uint64_t SettingsKey(bool drawnOnly) const;
@@ -260,4 +263,5 @@ class TPlanWindow : public MdiChildForm,
   SharedSettings agreed_{};
   uint64_t drawnLook_ = 0;        // SettingsKey(true) of the picture drawn
   uint64_t listedSelection_ = 0;  // the position flags the positions' list shows
+  std::string listedVectors_;     // the vectors in use the vectors' list shows
 };

@@ -352,3 +352,31 @@ TEST_F(PicturesFollowTheModel, PlanWindowsShareOneSetOfSettings) {
     }
   }
 }
+
+// The vectors in use typed into one plan window's list are the program's one list: the other
+// plan windows' lists show it after the user's next action, and a list typed there and not yet
+// left stays as typed.
+TEST_F(PicturesFollowTheModel, PlanWindowsListTheVectorsTypedInAnother) {
+  const std::vector<ChildWindowId> ids = {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak};
+  std::vector<TPlanWindow*> windows;
+  for (const DrawingWindow& d : DrawingWindows())
+    if (std::find(ids.begin(), ids.end(), d.id) != ids.end()) {
+      Press(d.button);
+      windows.push_back(dynamic_cast<TPlanWindow*>(OpenWindow(d.id)));
+      ASSERT_NE(windows.back(), nullptr) << d.button;
+    }
+  TPlanWindow* plans = windows[0];
+  QTest::mouseClick(plans->RadioButton4, Qt::LeftButton, {}, QPoint(6, plans->RadioButton4->height() / 2));
+  ProcessPendingEvents();
+  TypeInto(plans->List_vec, "1 3", plans->Button_ReView);
+  QTest::mouseClick(plans->Button_ReView, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(Main().Document().Model.ActiveVectorCount, 2);
+  for (TPlanWindow* w : windows)
+    EXPECT_EQ(w->List_vec->Text(), plans->List_vec->Text()) << w->objectName().toStdString();
+  // Typed into the loads plan and not left, while the user acts in the structure.
+  windows[2]->List_vec->SetText("2");
+  QTest::mouseClick(windows[1]->Button_ReView, Qt::LeftButton);
+  ProcessPendingEvents();
+  EXPECT_EQ(windows[2]->List_vec->Text(), "2");
+}
