@@ -616,6 +616,8 @@ bool TPlanWindow::TakeVectorList() {
   }
   std::copy(list, list + kActiveVectorsSize, doc.ActiveVectors);
   doc.Model.ActiveVectorCount = count;
+  // The text as typed stands for the list taken.
+  listedVectors_ = VectorListText();
   return true;
 }
 
