@@ -47,7 +47,7 @@ start_xvfb() {
   for try in 1 2 3; do
     if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -fbdir "$work" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     for ((try_ = 0; try_ < 100; try_++)); do [ -s "$work/display" ] && break; nap 0.1; done
     [ -s "$work/display" ] || continue
@@ -135,10 +135,23 @@ capture() {
 }
 
 # The pixels of colour $2 (#RRGGBB) in window $1 (an id, or root) as it is on the screen now:
-# for a step that waits for what the window shows, without writing a picture.
+# for a step that waits for what the window shows, without writing a picture. The tests count
+# them in the screen the server keeps in a file (start_xvfb's -fbdir) with the build's
+# $VELT_COLOUR_PIXELS (tests/e2e/colour_pixels.cpp), in the window's rectangle: ImageMagick,
+# which a script run by hand uses, takes a fifth of a second of processor time a try.
 colour_pixels() {
-  convert -display "$display" "x:$1" -fill black +opaque "$2" -fill white -opaque "$2" \
-    -precision 12 -format '%[fx:round(mean*w*h)]' info:
+  if [ -z "${VELT_COLOUR_PIXELS:-}" ]; then
+    convert -display "$display" "x:$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+      -precision 12 -format '%[fx:round(mean*w*h)]' info:
+    return
+  fi
+  local X=0 Y=0 WIDTH HEIGHT
+  if [ "$1" = root ]; then
+    read -r WIDTH HEIGHT <<<"$(xdotool getdisplaygeometry)"
+  else
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+  fi
+  "$VELT_COLOUR_PIXELS" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$2"
 }
 
 # Keeps a picture of window $1 (an id, or root) as $2 (under $shot_prefix, when the script has
@@ -150,16 +163,14 @@ shoot() {
   return 0
 }
 
-# Runs COMMAND... every half second until it succeeds, and returns 1 when it has not within
-# SECONDS: a step waits for what the program shows no longer than the program takes. A try of
-# colour_pixels takes a fifth of a second of processor time (ImageMagick's reading of the
-# window): tried more often, a wait took as much as a test suite running beside it.
+# Runs COMMAND... every fifth of a second until it succeeds, and returns 1 when it has not
+# within SECONDS: a step waits for what the program shows no longer than the program takes.
 within() {  # within SECONDS COMMAND...
   local deadline=$((SECONDS + $1))
   shift
   until "$@"; do
     [ "$SECONDS" -lt "$deadline" ] || return 1
-    nap 0.5
+    nap 0.2
   done
 }
 
