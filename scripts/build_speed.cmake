@@ -37,7 +37,8 @@ endif()
 
 # The test suites' own code is compiled without optimisation in that build: it is about half
 # of what the build compiles and little of what the tests spend their time in, which is the
-# libraries under test (they keep -O1). velt_add_test gives it to every suite. It is
+# libraries under test (they keep -O1). velt_add_test gives it to every suite, and the small
+# programs of the end-to-end tests take it too. It is
 # instrumented by the sanitizers as the program's code is: the linker keeps one copy of an
 # inline function or a template that a suite and a library both compile, and an
 # uninstrumented suite's copy would run unchecked for the library too (a read past a block
@@ -47,6 +48,15 @@ endif()
 set(VELT_TEST_CODE_OPTIONS)
 if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
   set(VELT_TEST_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo>:-g0>)
+endif()
+
+# The benchmarks are built there too, so that one that no longer compiles or links fails, and
+# never run: their own code is compiled as the suites' and without the sanitizers, which only
+# a run would use (about a sixth of the compiler's time on them). They still link the
+# instrumented libraries, with the sanitizers' run-time libraries.
+set(VELT_BENCH_CODE_OPTIONS ${VELT_TEST_CODE_OPTIONS})
+if(VELT_SANITIZE)
+  list(APPEND VELT_BENCH_CODE_OPTIONS -fno-sanitize=all)
 endif()
 
 # The windows' code (the windows libraries and the executable) is compiled without
@@ -60,12 +70,18 @@ if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
   set(VELT_WINDOWS_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
 endif()
 
-# ccache caches the files that use a precompiled header only when it may ignore the header's
-# time stamps and the macros it defines (the header is made in the same build, just before).
-if(CCACHE_PROGRAM AND VELT_PCH)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${CCACHE_PROGRAM})
+# ccache in its depend mode: on a miss it runs the compiler alone and takes the included files
+# from the compiler's dependency file, where its default mode first runs the preprocessor over
+# the file as well, about a second of a unity batch's 20 to 60, paid again for every file of a
+# build from an empty cache. It caches the files that use a precompiled header only when it
+# may ignore the header's time stamps and the macros it defines (the header is made in the
+# same build, just before).
+if(CCACHE_PROGRAM)
+  set(velt_ccache_settings CCACHE_DEPEND=true)
+  if(VELT_PCH)
+    list(APPEND velt_ccache_settings CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${velt_ccache_settings} ${CCACHE_PROGRAM})
 endif()
 
 # A check build compiles every file for the compiler's errors and warnings only and links

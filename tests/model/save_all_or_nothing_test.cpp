@@ -311,6 +311,63 @@ bool RunAndKill(Work work, std::chrono::microseconds delay) {
   return started;
 }
 
+// Runs `work` in children killed at given delays, as RunAndKill does, each forked from one
+// process that is forked once, before the runs. The test's own process grows with every run
+// (the sanitizer keeps what is freed for a while before it reuses it), and a child forked
+// from it paid for every page it had touched: in the fork, and in a copy of each page that it
+// or the child then wrote.
+template <class Work>
+class ChildMaker {
+ public:
+  explicit ChildMaker(Work work) {
+    int requests[2];
+    int answers[2];
+    if (::pipe(requests) != 0) return;
+    if (::pipe(answers) != 0) {
+      ::close(requests[0]);
+      ::close(requests[1]);
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(requests[1]);
+      ::close(answers[0]);
+      long long delay = 0;
+      while (::read(requests[0], &delay, sizeof delay) == sizeof delay) {
+        const char started = RunAndKill(work, std::chrono::microseconds(delay)) ? 1 : 0;
+        if (::write(answers[1], &started, 1) != 1) break;
+      }
+      ::_exit(0);
+    }
+    ::close(requests[0]);
+    ::close(answers[1]);
+    requests_ = requests[1];
+    answers_ = answers[0];
+  }
+  ChildMaker(const ChildMaker&) = delete;
+  ChildMaker& operator=(const ChildMaker&) = delete;
+  // The maker ends once it reads the end of its requests.
+  ~ChildMaker() {
+    if (requests_ >= 0) ::close(requests_);
+    if (answers_ >= 0) ::close(answers_);
+    int status = 0;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+  }
+
+  // As RunAndKill: false when the child could not be started.
+  bool Run(std::chrono::microseconds delay) {
+    const long long count = delay.count();
+    if (pid_ <= 0 || ::write(requests_, &count, sizeof count) != sizeof count) return false;
+    char started = 0;
+    return ::read(answers_, &started, 1) == 1 && started == 1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int requests_ = -1;
+  int answers_ = -1;
+};
+
 // How long `work` takes in a child process from its start to its end (`whole`), and when
 // it first left a temporary file in `folder` (`writing`; `whole` when it never did).
 struct ChildTimes {
@@ -361,11 +418,12 @@ TEST_F(SaveAllOrNothing, SaveKilledAtAnyMomentLeavesTheOldModelOrTheNew) {
   int outcomes[2] = {0, 0};
   int interrupted = 0;  // runs that left a journal or temporary files for the open
   const auto started = std::chrono::steady_clock::now();
+  ChildMaker children(save);
   for (int run = 0; run < 100; ++run) {
     const std::chrono::microseconds delay(run % 4 == 0 ? anywhere(random) : whileWriting(random));
     SCOPED_TRACE("run " + std::to_string(run) + ", killed after " + std::to_string(delay.count()) + " us");
     PutA(dir, false);
-    ASSERT_TRUE(RunAndKill(save, delay));
+    ASSERT_TRUE(children.Run(delay));
     if (!Temporaries(dir).empty()) ++interrupted;
     const std::string state = StateAfterOpen(dir, run % 20 == 0);
     EXPECT_TRUE(state == "A" || state == "B") << state;

@@ -122,13 +122,14 @@ viewer=$(sed -n 2p "$home/print.cfg" | tr -d '\r')
 command -v "$viewer" >/dev/null || fail "the viewer '$viewer' of a fresh print.cfg is not on this machine"
 run_rtf_report '^Печать - Вывод всех данных модели' ""
 # The word processor shows the report in its own window; its process was given the report.
+# It takes some seconds to start: looked for twice a second (two searches a try).
 writer=""
-for _ in $(seq 900); do
+for _ in $(seq 180); do
   first_window '^P1_rep\.rtf - LibreOffice Writer'
   writer=$window
   [ -n "$writer" ] && break
   xdotool search --onlyvisible --name '^RepoRTFL' >/dev/null 2>&1 && fail "the viewer did not start"
-  nap 0.1
+  nap 0.5
 done
 [ -n "$writer" ] || fail "the viewer shows no report; windows: $(other_windows)"
 [ -z "$(other_windows)" ] || fail "a box after the report: $(other_windows)"

@@ -2,9 +2,11 @@
 # script's scratch folder), $velt (the program) and $pid (velt's process, once started); on
 # exit velt and Xvfb are ended and the scratch folder removed.
 
-# The scripts poll for windows and files every tenth of a second and pause between keys: a
-# pause that starts a sleep process, and a window search piped to head, took a good part of
-# their processor time. `nap SECONDS` waits on a pipe no one writes to, in the shell itself.
+# The scripts poll for windows and files and pause between keys; the run of all tests is bound
+# by processor time, and a process started for each try was a good part of the scripts' own.
+# `nap SECONDS` waits on a pipe no one writes to, in the shell itself; a wait for a window is
+# one xdotool that searches until the window shows (`search --sync`), not one per try; a loop
+# counts in the shell, not with seq.
 exec {nap_fd}<> <(:)
 nap() { read -r -t "$1" -u "$nap_fd" || true; }
 
@@ -45,9 +47,9 @@ start_xvfb() {
   for try in 1 2 3; do
     if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -fbdir "$work" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; nap 0.1; done
+    for ((try_ = 0; try_ < 100; try_++)); do [ -s "$work/display" ] && break; nap 0.1; done
     [ -s "$work/display" ] || continue
     display=":$(head -1 "$work/display")"
     export DISPLAY="$display" QT_QPA_PLATFORM=xcb VELT_HOME="$work/home" HOME="$work" LANG=C.UTF-8
@@ -63,22 +65,20 @@ start_xvfb() {
 
 # True when the X server of $DISPLAY takes a client within three seconds.
 x_server_answers() {
-  for _ in $(seq 30); do
+  local try_
+  for ((try_ = 0; try_ < 30; try_++)); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
     nap 0.1
   done
   return 1
 }
 
-wait_window() {  # wait_window REGEX -> window id
-  local window=""
-  for _ in $(seq 150); do
-    first_window "$1"
-    [ -n "$window" ] && { echo "$window"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    nap 0.1
-  done
-  return 1
+# The first visible window whose name matches REGEX, once one shows; fails after SECONDS (15
+# unless given).
+wait_window() {  # wait_window REGEX [SECONDS] -> window id
+  local window
+  window=$(timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null) || return 1
+  echo "${window%%$'\n'*}"
 }
 
 keys_to() {  # keys_to WINDOW KEY...
@@ -107,11 +107,7 @@ start_velt() {
     x_server_answers || start_xvfb "$screen_size"
     "$velt" >"$work/velt.log" 2>&1 &
     pid=$!
-    for _ in $(seq 50); do
-      kill -0 "$pid" 2>/dev/null || break
-      xdotool search --pid "$pid" >/dev/null 2>&1 && return 0
-      nap 0.1
-    done
+    timeout 5 xdotool search --sync --pid "$pid" >/dev/null 2>&1 && return 0
     kill -0 "$pid" 2>/dev/null && return 0
     grep -q "could not connect to display" "$work/velt.log" || return 0
     echo "velt found no display on $display (try $try)"
@@ -127,7 +123,8 @@ expect_quiet() {
 }
 
 wait_exit() {
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; nap 0.1; done
+  local try_
+  for ((try_ = 0; try_ < 100; try_++)); do kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }; nap 0.1; done
   fail "velt did not quit"
 }
 
@@ -138,10 +135,23 @@ capture() {
 }
 
 # The pixels of colour $2 (#RRGGBB) in window $1 (an id, or root) as it is on the screen now:
-# for a step that waits for what the window shows, without writing a picture.
+# for a step that waits for what the window shows, without writing a picture. The tests count
+# them in the screen the server keeps in a file (start_xvfb's -fbdir) with the build's
+# $VELT_COLOUR_PIXELS (tests/e2e/colour_pixels.cpp), in the window's rectangle: ImageMagick,
+# which a script run by hand uses, takes a fifth of a second of processor time a try.
 colour_pixels() {
-  convert -display "$display" "x:$1" -fill black +opaque "$2" -fill white -opaque "$2" \
-    -precision 12 -format '%[fx:round(mean*w*h)]' info:
+  if [ -z "${VELT_COLOUR_PIXELS:-}" ]; then
+    convert -display "$display" "x:$1" -fill black +opaque "$2" -fill white -opaque "$2" \
+      -precision 12 -format '%[fx:round(mean*w*h)]' info:
+    return
+  fi
+  local X=0 Y=0 WIDTH HEIGHT
+  if [ "$1" = root ]; then
+    read -r WIDTH HEIGHT <<<"$(xdotool getdisplaygeometry)"
+  else
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+  fi
+  "$VELT_COLOUR_PIXELS" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$2"
 }
 
 # Keeps a picture of window $1 (an id, or root) as $2 (under $shot_prefix, when the script has
@@ -202,13 +212,7 @@ answer_quit_questions() {
   keys_to "$q" "${2:-Escape}"
   nap 0.5
   kill -0 "$pid" 2>/dev/null || { pid=""; return 0; }
-  q=""
-  for _ in $(seq 30); do
-    first_window '^VELT v\.20\.x'
-    q=$window
-    [ -n "$q" ] && break
-    nap 0.1
-  done
+  q=$(wait_window '^VELT v\.20\.x' 3) || q=""
   if [ -z "$q" ]; then
     keys_to "$1" alt+F4
     q=$(wait_window '^VELT v\.20\.x') || fail "no quit question"
