@@ -383,13 +383,6 @@ struct BesidePlace {
   int rank = 4;
 };
 
-// How far a label's box stands from the point it names: the larger of the gaps across and down.
-int GapFrom(const CanvasRect& box, CanvasPoint anchor) {
-  const int across = std::max({box.left - anchor.x, anchor.x - box.right, 0});
-  const int down = std::max({box.top - anchor.y, anchor.y - box.bottom, 0});
-  return std::max(across, down);
-}
-
 BesidePlace PlaceBeside(CanvasPoint anchor, const CanvasRect& extent, const CanvasRect& within,
                         const LabelLayout* layout) {
   constexpr int kGap = 2, kStep = 3;
@@ -464,8 +457,7 @@ void DrawLabelBeside(Canvas& canvas, CanvasPoint anchor, const CanvasRect& withi
     const std::optional<CanvasRect> e = DrawingExtent(canvas, [&](Canvas& on) { forms[k](on, own); });
     if (!e) continue;
     const BesidePlace p = PlaceBeside(anchor, *e, within, layout);
-    if (extent &&
-        (p.rank > place.rank || (p.rank == place.rank && GapFrom(p.box, anchor) >= GapFrom(place.box, anchor))))
+    if (extent && (p.rank > place.rank || (p.rank == place.rank && GapTo(anchor, p.box) >= GapTo(anchor, place.box))))
       continue;
     best = k, place = p, extent = e;
   }

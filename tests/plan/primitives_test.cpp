@@ -400,16 +400,20 @@ TEST(DrawLabelBeside, GoesFartherThanOverAnotherLabel) {
   EXPECT_LE(velt_test::GapTo({500, 350}, b), 150 + 2 * b.Height()) << "not the nearest such place";
 }
 
+// A reaction's label on one line and wrapped under its name.
+std::vector<std::function<void(Canvas&, CanvasPoint)>> LineAndWrappedLabelForms() {
+  return {[](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R1-2=26.46"); },
+          [](Canvas& to, CanvasPoint at) {
+            to.TextOut(at.x, at.y, "R1-2");
+            to.TextOut(at.x, at.y + 13, "=26.46");
+          }};
+}
+
 // A label with a wrapped form: where the one line finds no clear place beside its point (a fan
 // of lines on one side, the picture's edge near on the other), the wrapped form stands there;
 // where the line has room, the line.
 TEST(DrawLabelBeside, WrapsWhereTheLineHasNoRoom) {
-  const std::vector<std::function<void(Canvas&, CanvasPoint)>> forms = {
-      [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R1-2=26.46"); },
-      [](Canvas& to, CanvasPoint at) {
-        to.TextOut(at.x, at.y, "R1-2");
-        to.TextOut(at.x, at.y + 13, "=26.46");
-      }};
+  const std::vector<std::function<void(Canvas&, CanvasPoint)>> forms = LineAndWrappedLabelForms();
   const CanvasPoint pin{50, 150};
   std::vector<CanvasSegment> fan{{{50, 0}, {50, 300}}};  // and a line every 6 degrees to the right
   for (int k = -14; k <= 14; ++k)
@@ -435,12 +439,7 @@ TEST(DrawLabelBeside, WrapsWhereTheLineHasNoRoom) {
 // other point, the line has a clear one only far off, the wrapped form in the slot. The wrapped
 // form stands there, beside its pin.
 TEST(DrawLabelBeside, ACompactFormClearBesideItsPinGoesBeforeALineFarOff) {
-  const std::vector<std::function<void(Canvas&, CanvasPoint)>> forms = {
-      [](Canvas& to, CanvasPoint at) { to.TextOut(at.x, at.y, "R1-2=26.46"); },
-      [](Canvas& to, CanvasPoint at) {
-        to.TextOut(at.x, at.y, "R1-2");
-        to.TextOut(at.x, at.y + 13, "=26.46");
-      }};
+  const std::vector<std::function<void(Canvas&, CanvasPoint)>> forms = LineAndWrappedLabelForms();
   const CanvasPoint pin{200, 150};
   RecordingCanvas canvas(800, 600);
   LabelLayout layout;

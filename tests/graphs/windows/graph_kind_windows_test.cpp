@@ -1072,10 +1072,6 @@ TEST_F(KindWindowTest, ReactionsWindowNamesEachCurveAsTheReactionTablesDo) {
   EXPECT_NE(window, framed("11"));
 }
 
-// On a Watt six-bar, whose rocker 3 and arm 5 are one body meeting at the rocker's pivot, the
-// curves of the pivot's two shares (vector 3 at its second pair, vector 5 at its first) bring a
-// note at the foot of the plot, in either language, that the two add up to the pin's force;
-// curves of other pairs bring none.
 // The lines of ink in the band below the plot's foot and the X axis's labels of set `set` drawn
 // on `c`: the lines of the notes there.
 int NoteLinesBelowThePlot(const ZAV& set, const ImageCanvas& c) {
@@ -1091,6 +1087,22 @@ int NoteLinesBelowThePlot(const ZAV& set, const ImageCanvas& c) {
   return lines;
 }
 
+// Two curves typed into the reactions window's table, each a vector and the neighbour of its
+// pair, then its Refresh.
+void PlotTwoReactionCurves(TMod_Zav_RV* w, const char* first, const char* firstPair, const char* second,
+                           const char* secondPair) {
+  TypeCell(w, 3, 1, first);
+  TypeCell(w, 4, 1, firstPair);
+  TypeCell(w, 3, 2, second);
+  TypeCell(w, 4, 2, secondPair);
+  w->Button_ReView->click();
+  ProcessPendingEvents();
+}
+
+// On a Watt six-bar, whose rocker 3 and arm 5 are one body meeting at the rocker's pivot, the
+// curves of the pivot's two shares (vector 3 at its second pair, vector 5 at its first) bring a
+// note at the foot of the plot, in either language, that the two add up to the pin's force;
+// curves of other pairs bring none.
 TEST_F(KindWindowTest, ReactionsWindowSaysThatThePinsSharesAdd) {
   velt_test::TempFolder watt("velt_watt");
   std::string error;
@@ -1104,18 +1116,9 @@ TEST_F(KindWindowTest, ReactionsWindowSaysThatThePinsSharesAdd) {
     fb.ui.SetLanguage(language);
     TMod_Zav_RV* w = Open<TMod_Zav_RV>();
     TypeAndEnter(w->Edit1, "2");
-    // Two curves: the vector and the pair of each typed into the table, then Refresh.
-    const auto plot = [&](const char* first, const char* firstPair, const char* second, const char* secondPair) {
-      TypeCell(w, 3, 1, first);
-      TypeCell(w, 4, 1, firstPair);
-      TypeCell(w, 3, 2, second);
-      TypeCell(w, 4, 2, secondPair);
-      w->Button_ReView->click();
-      ProcessPendingEvents();
-    };
-    plot("2", "1", "6", "2");
+    PlotTwoReactionCurves(w, "2", "1", "6", "2");
     EXPECT_EQ(noteLines(w), 0) << "language " << language;
-    plot("3", "2", "5", "1");
+    PlotTwoReactionCurves(w, "3", "2", "5", "1");
     EXPECT_EQ(set.Curves[0].XVector, 1);
     EXPECT_EQ(set.Curves[1].XVector, 0);
     const int lines = noteLines(w);
@@ -1155,19 +1158,11 @@ TEST_F(KindWindowTest, ReactionsWindowLeavesOutTheCurvesWhereVectorsOfOneLinkMee
     fb.ui.SetLanguage(language);
     TMod_Zav_RV* w = Open<TMod_Zav_RV>();
     TypeAndEnter(w->Edit1, "2");
-    // Two curves, each a vector and the neighbour of its pair: the first as given, then R4-3.
-    const auto plot = [&](const char* first, const char* firstPair) {
-      TypeCell(w, 3, 1, first);
-      TypeCell(w, 4, 1, firstPair);
-      TypeCell(w, 3, 2, "3");
-      TypeCell(w, 4, 2, "4");
-      w->Button_ReView->click();
-      ProcessPendingEvents();
-    };
-    plot("1", "2");
+    // The first curve as given, the second R3-4.
+    PlotTwoReactionCurves(w, "1", "2", "3", "4");
     EXPECT_EQ(noteLines(w), 0) << "language " << language;
     EXPECT_GT(ink(w, 0), 50) << "language " << language;
-    plot("2", "3");
+    PlotTwoReactionCurves(w, "2", "3", "3", "4");
     ASSERT_EQ(set.Curves[0].YVector, 2);
     ASSERT_EQ(set.Curves[0].XVector, 1);
     EXPECT_EQ(ink(w, 0), 0) << "language " << language;

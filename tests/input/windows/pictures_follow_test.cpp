@@ -90,6 +90,20 @@ class PicturesFollowTheModel : public ProgramWindowsTest {
 
   MODEL& Model() { return Main().Document().Model; }
 
+  // The plans, the structure and the loads plan, in this order, opened through their buttons.
+  const std::vector<ChildWindowId> planWindowIds = {ChildWindowId::ModPLanPol, ChildWindowId::StrVM,
+                                                    ChildWindowId::ModPlanReak};
+  std::vector<TPlanWindow*> OpenPlanWindows() {
+    std::vector<TPlanWindow*> windows;
+    for (const DrawingWindow& d : DrawingWindows())
+      if (std::find(planWindowIds.begin(), planWindowIds.end(), d.id) != planWindowIds.end()) {
+        Press(d.button);
+        windows.push_back(dynamic_cast<TPlanWindow*>(OpenWindow(d.id)));
+        EXPECT_NE(windows.back(), nullptr) << d.button;
+      }
+    return windows;
+  }
+
   std::vector<QWidget*> OpenAll() {
     std::vector<QWidget*> windows;
     for (const DrawingWindow& d : DrawingWindows()) {
@@ -289,16 +303,12 @@ TEST_F(PicturesFollowTheModel, EveryWindowFollowsAChangeMadeInAnother) {
 // "Обновить" pressed in another of them keeps it: every panel shows it, the model holds it, and
 // every picture is the one its own "Обновить" draws with it, no longer the one before.
 TEST_F(PicturesFollowTheModel, PlanWindowsShareOneSetOfSettings) {
-  const std::vector<ChildWindowId> ids = {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak};
-  std::vector<QWidget*> windows;
-  for (const DrawingWindow& d : DrawingWindows())
-    if (std::find(ids.begin(), ids.end(), d.id) != ids.end()) {
-      Press(d.button);
-      windows.push_back(OpenWindow(d.id));
-      ASSERT_NE(dynamic_cast<TPlanWindow*>(windows.back()), nullptr) << d.button;
-    }
+  const std::vector<ChildWindowId>& ids = planWindowIds;
+  const std::vector<TPlanWindow*> plans = OpenPlanWindows();
+  ASSERT_EQ(std::count(plans.begin(), plans.end(), nullptr), 0);
+  const std::vector<QWidget*> windows(plans.begin(), plans.end());
   auto windowOf = [&](ChildWindowId id) {
-    return dynamic_cast<TPlanWindow*>(windows[std::find(ids.begin(), ids.end(), id) - ids.begin()]);
+    return plans[std::size_t(std::find(ids.begin(), ids.end(), id) - ids.begin())];
   };
   struct Case {
     const char* what;
@@ -357,14 +367,8 @@ TEST_F(PicturesFollowTheModel, PlanWindowsShareOneSetOfSettings) {
 // plan windows' lists show it after the user's next action, and a list typed there and not yet
 // left stays as typed.
 TEST_F(PicturesFollowTheModel, PlanWindowsListTheVectorsTypedInAnother) {
-  const std::vector<ChildWindowId> ids = {ChildWindowId::ModPLanPol, ChildWindowId::StrVM, ChildWindowId::ModPlanReak};
-  std::vector<TPlanWindow*> windows;
-  for (const DrawingWindow& d : DrawingWindows())
-    if (std::find(ids.begin(), ids.end(), d.id) != ids.end()) {
-      Press(d.button);
-      windows.push_back(dynamic_cast<TPlanWindow*>(OpenWindow(d.id)));
-      ASSERT_NE(windows.back(), nullptr) << d.button;
-    }
+  const std::vector<TPlanWindow*> windows = OpenPlanWindows();
+  ASSERT_EQ(std::count(windows.begin(), windows.end(), nullptr), 0);
   TPlanWindow* plans = windows[0];
   QTest::mouseClick(plans->RadioButton4, Qt::LeftButton, {}, QPoint(6, plans->RadioButton4->height() / 2));
   ProcessPendingEvents();
