@@ -368,10 +368,14 @@ void ImageCanvas::FillPixels(const QRect& area, unsigned int rgb) {
   Flush();
   uchar* const bits = image_.bits();
   const qsizetype stride = image_.bytesPerLine();
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-    std::fill(row + r.left(), row + r.right() + 1, rgb);
-  }
+  // The first row pixel by pixel, the others copied from it: a copy of a row runs at the
+  // speed of memory in any build, where a fill of every pixel runs at the speed of the
+  // build's code, which for this layer is unoptimised in the test build.
+  const std::size_t rowBytes = std::size_t(r.width()) * sizeof(QRgb);
+  uchar* const first = bits + r.top() * stride + std::size_t(r.left()) * sizeof(QRgb);
+  QRgb* const firstRow = reinterpret_cast<QRgb*>(first);
+  for (int x = 0; x < r.width(); ++x) firstRow[x] = rgb;
+  for (int y = 1; y < r.height(); ++y) std::memcpy(first + y * stride, first, rowBytes);
 }
 
 void ImageCanvas::LineTo(int x, int y) {

@@ -69,6 +69,14 @@ set(VELT_WINDOWS_CODE_OPTIONS)
 if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
   set(VELT_WINDOWS_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
 endif()
+# Save the picture canvas, whose loops over the pixels of every picture drawn (the combining of
+# layers, the pixels read back) took a tenth of the drawing tests' time unoptimised: it keeps
+# the computing code's optimisation. Compiled alone and without the precompiled header (made
+# for the other level), it costs the build about 5 processor-seconds.
+set(VELT_OPTIMISED_WINDOWS_SOURCES)
+if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
+  set(VELT_OPTIMISED_WINDOWS_SOURCES platform/image_canvas.cpp)
+endif()
 
 # ccache in its depend mode: on a miss it runs the compiler alone and takes the included files
 # from the compiler's dependency file, where its default mode first runs the preprocessor over
@@ -161,6 +169,20 @@ function(velt_pch_host name)
   target_compile_options(${name} PRIVATE ${VELT_TEST_CODE_OPTIONS})
 endfunction()
 
+# velt_listed_sources(target list property value...): gives the properties to those of the
+# target's sources whose paths from the project's folder the variable `list` names.
+function(velt_listed_sources target list)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST ${list})
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES ${ARGN})
+    endif()
+  endforeach()
+endfunction()
+
 # velt_speed_up_build(): unity batches and precompiled headers for the libraries, the
 # executable and the test suites. Four kinds: the computing libraries (standard library only), the windows
 # libraries and the executable (Qt), the test suites of the computing libraries (GoogleTest) and
@@ -192,6 +214,8 @@ function(velt_speed_up_build)
     endif()
     if(kind STREQUAL "windows")
       target_compile_options(${target} PRIVATE ${VELT_WINDOWS_CODE_OPTIONS})
+      velt_listed_sources(${target} VELT_OPTIMISED_WINDOWS_SOURCES
+        COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1> SKIP_PRECOMPILE_HEADERS ON)
     endif()
     if(VELT_UNITY OR (VELT_UNITY_TESTS AND kind MATCHES "test$"))
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELT_UNITY_BATCH})
@@ -200,16 +224,7 @@ function(velt_speed_up_build)
       if(kind STREQUAL "test" OR kind STREQUAL "qt_test")
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
       endif()
-      get_target_property(sources ${target} SOURCES)
-      get_target_property(source_dir ${target} SOURCE_DIR)
-      foreach(source IN LISTS sources)
-        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir})
-        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-        if(relative IN_LIST VELT_UNITY_ALONE)
-          set_source_files_properties(${source} TARGET_DIRECTORY ${target}
-            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        endif()
-      endforeach()
+      velt_listed_sources(${target} VELT_UNITY_ALONE SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
     if(NOT VELT_PCH)
       continue()

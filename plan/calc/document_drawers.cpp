@@ -136,15 +136,16 @@ void InstallDocumentDrawers(PlanSources& sources, ModelDocument& doc) {
     p = PinsOnPlan{};
   };
   // The common centre is computed afresh from the vectors as drawn; the loads block of the
-  // model is left as it is (a copy takes the result).
-  sources.drawers.drawMassCentre = [d](PlanElementContext& c) {
+  // model is left as it is (a copy takes the result). The computation keeps nothing from one
+  // call to the next and solves nothing, so the positions of a pass share one working state,
+  // made at the first of them: a state of its own for each position cost more than the
+  // drawing.
+  auto centreRun = std::make_shared<std::unique_ptr<SolveContext>>();
+  sources.drawers.drawMassCentre = [d, centreRun](PlanElementContext& c) {
     Dinam loads = c.model.Loads;
-    {
-      SolveContext run(*d);
-      ComputeMassCentreKinematics(run, loads, 1, c.model.Tip_Mod, 0, c.model.ContourCount, c.model.ContourOrder,
-                                  c.model.ActiveVectorCount, nullptr, c.model.Contours, c.model.Units,
-                                  d->VectorTable());
-    }
+    if (!*centreRun) *centreRun = std::make_unique<SolveContext>();
+    ComputeMassCentreKinematics(**centreRun, loads, 1, c.model.Tip_Mod, 0, c.model.ContourCount, c.model.ContourOrder,
+                                c.model.ActiveVectorCount, nullptr, c.model.Contours, c.model.Units, d->VectorTable());
     DrawMassCentre(loads, c.model.CurrentPosition,
                    StyleOf(c, c.settings.ColorGravity, c.state.PlanFontSize, c.state.PlanSubFontSize), c.canvas);
   };
