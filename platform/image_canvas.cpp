@@ -575,9 +575,40 @@ std::shared_ptr<KeptDrawing> KeepDrawing(const QImage& dark, const QImage& light
   return kept;
 }
 
+// The two pictures a drawing to be kept is made on, on black and on white, kept for the next
+// such drawing of the thread. Made afresh at the size of the window for every drawing that
+// changed, they cost more than the drawing: megabytes mapped, filled and given back each time.
+struct KeepingPictures {
+  QImage dark, light;
+  bool inUse = false;  // a drawing kept within a drawing being kept makes its own
+};
+thread_local KeepingPictures t_keepingPictures;
+
 }  // namespace
 
 void ImageCanvas::SetKeepingDrawings(bool keep) { g_keepingDrawings = keep; }
+
+void ImageCanvas::Reuse(QImage&& memory, int width, int height, Color fill) {
+  Flush();
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (memory.width() == width && memory.height() == height && memory.format() == QImage::Format_RGB32)
+    image_ = std::move(memory);
+  else
+    image_ = QImage(width, height, QImage::Format_RGB32);
+  image_.fill(ToQRgb(fill));
+  uniformKnown_ = true;
+  uniform_ = ToQRgb(fill);
+  drawn_ = QRect();
+}
+
+QImage ImageCanvas::Release() {
+  Flush();
+  QImage picture(std::move(image_));
+  image_ = QImage();
+  ForgetUniform();
+  return picture;
+}
 
 void ImageCanvas::DrawCached(DrawingCache& cache, const std::function<void(Canvas&)>& draw) {
   if (!g_keepingDrawings) {
@@ -600,7 +631,12 @@ void ImageCanvas::DrawCached(DrawingCache& cache, const std::function<void(Canva
   }
   auto* kept = dynamic_cast<KeptDrawing*>(cache.Picture());
   if (!kept || cache.Key() != key.Key()) {
-    ImageCanvas dark(Width(), Height(), kColorBlack), light(Width(), Height(), kColorWhite);
+    KeepingPictures& spare = t_keepingPictures;
+    const bool reuse = !spare.inUse;
+    spare.inUse = true;
+    ImageCanvas dark(0, 0), light(0, 0);
+    dark.Reuse(reuse ? std::move(spare.dark) : QImage(), Width(), Height(), kColorBlack);
+    light.Reuse(reuse ? std::move(spare.light) : QImage(), Width(), Height(), kColorWhite);
     CopyStateTo(dark);
     CopyStateTo(light);
     draw(dark);
@@ -608,6 +644,11 @@ void ImageCanvas::DrawCached(DrawingCache& cache, const std::function<void(Canva
     std::shared_ptr<KeptDrawing> made = KeepDrawing(dark.Image(), light.Image());
     kept = made.get();
     cache.Keep(key.Key(), std::move(made));
+    if (reuse) {
+      spare.dark = dark.Release();
+      spare.light = light.Release();
+      spare.inUse = false;
+    }
   }
   if (!kept->box.isEmpty()) {
     Flush();

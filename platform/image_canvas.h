@@ -133,6 +133,11 @@ class ImageCanvas : public QtCanvas {
   void Flush() const;
   // Fills r (within the picture) with one colour, directly.
   void FillPixels(const QRect& r, unsigned int rgb);
+  // Makes the picture width x height, filled with `fill`, in the memory of `memory` when that
+  // is a picture of this size.
+  void Reuse(QImage&& memory, int width, int height, Color fill);
+  // Gives the picture away, for Reuse; the canvas is left without one.
+  QImage Release();
   // The pixels of the line from (x0, y0) to (x1, y1), both ends included, within the picture.
   void PlotLine(int x0, int y0, int x1, int y1, unsigned int rgb);
   // Combines the rectangle `from` of src into this picture at `to` in the given mode.
