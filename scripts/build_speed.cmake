@@ -69,7 +69,7 @@ set(VELT_WINDOWS_CODE_OPTIONS)
 if(VELT_SANITIZE AND NOT VELT_FULL_DEBUG_INFO)
   set(VELT_WINDOWS_CODE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
 endif()
-# Save the picture canvas, whose loops over the pixels of every picture drawn (the combining of
+# Except the picture canvas, whose loops over the pixels of every picture drawn (the combining of
 # layers, the pixels read back) took a tenth of the drawing tests' time unoptimised: it keeps
 # the computing code's optimisation. Compiled alone and without the precompiled header (made
 # for the other level), it costs the build about 5 processor-seconds.
